@@ -1,0 +1,51 @@
+#pragma once
+
+#include "../runtime/Property.h"
+#include "../win32/WinTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TCanvas;
+
+// An off-screen picture of 32-bit pixels, each 0xFFRRGGBB in a native-endian 32-bit word, rows
+// top to bottom without padding: the layout a Qt image of format RGB32 shows without a copy.
+// A new bitmap is 0 × 0; SetSize makes it white. Making a picture the system cannot hold raises
+// EOutOfResources.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap &) = delete;
+    TBitmap &operator=(const TBitmap &) = delete;
+
+    void SetSize(int width, int height);
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    TCanvas *GetCanvas() const { return canvas_.get(); }
+
+    Property<TBitmap, int, &TBitmap::GetWidth> Width{this};
+    Property<TBitmap, int, &TBitmap::GetHeight> Height{this};
+    Property<TBitmap, TCanvas *, &TBitmap::GetCanvas> Canvas{this};
+
+    std::uint32_t *ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t *ScanLine(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t *Bits() const { return pixels_.data(); }
+    // The pixel at (x, y) as 0x00BBGGRR; 0xFFFFFFFF outside the picture.
+    COLORREF GetPixel(int x, int y) const;
+
+    // Called after every change of the picture, so that whoever shows it can repaint.
+    std::function<void()> OnChange;
+    void Changed();
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<TCanvas> canvas_;
+};
+
+// Test seam: while set, making a bitmap picture of any size raises EOutOfResources.
+void SetBitmapCreationFaultForTesting(bool fail);

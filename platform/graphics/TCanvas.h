@@ -1,0 +1,44 @@
+#pragma once
+
+#include "../runtime/AnsiString.h"
+#include "../runtime/Property.h"
+#include "TBrush.h"
+#include "TFont.h"
+#include "Types.h"
+
+#include <memory>
+
+class TBitmap;
+
+// The drawing state of a bitmap (its font and brush) and the operations that draw on it. Every
+// operation reads the font and brush as they are at that moment; nothing is kept elsewhere.
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap &bitmap);
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    TFont *GetFont() const { return font_.get(); }
+    TBrush *GetBrush() const { return brush_.get(); }
+
+    Property<TCanvas, TFont *, &TCanvas::GetFont> Font{this};
+    Property<TCanvas, TBrush *, &TCanvas::GetBrush> Brush{this};
+
+    // Fills the rectangle, left and top included, right and bottom excluded, clipped to the
+    // bitmap, with the brush colour (a system colour resolved now). A clear brush fills nothing.
+    void FillRect(const TRect &rect);
+
+    // Draws the 8-bit text (ANSI code page) with the font's handle and colour, turned by the
+    // handle's escapement, with (x, y) the top-left corner of the text's cell. A clear brush draws
+    // only the glyphs; a solid one fills the turned cell with the brush colour first.
+    void TextOut(int x, int y, const AnsiString &text);
+
+    // The advance width and the cell height of the text in the font, unturned.
+    int TextWidth(const AnsiString &text);
+    int TextHeight(const AnsiString &text);
+
+private:
+    TBitmap &bitmap_;
+    std::unique_ptr<TFont> font_;
+    std::unique_ptr<TBrush> brush_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "AnsiString.h"
+#include "Exception.h"
+
+// The text as a signed 32-bit decimal integer: an optional sign, then digits, nothing else, no
+// blanks. Anything else, or a value outside the 32-bit range, raises EConvertError with
+// "'<text>' is not a valid integer value".
+int StrToInt(const AnsiString &text);
+
+AnsiString IntToStr(int value);

@@ -1,0 +1,109 @@
+#include "CodePointDecoder.h"
+
+#include "CodePage.h"
+
+#include <bit>
+#include <cerrno>
+#include <iconv.h>
+#include <map>
+#include <utility>
+
+namespace tw {
+
+namespace {
+
+// iconv_open loads a conversion module and costs far more than a short conversion, so each
+// thread keeps the descriptors it has opened for its lifetime.
+class IconvCache {
+public:
+    IconvCache() = default;
+    IconvCache(const IconvCache &) = delete;
+    IconvCache &operator=(const IconvCache &) = delete;
+    ~IconvCache() {
+        for (auto &[names, cd] : descriptors_)
+            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+
+    iconv_t Get(const std::string &from, const std::string &to) {
+        auto key = std::make_pair(from, to);
+        auto it = descriptors_.find(key);
+        if (it == descriptors_.end())
+            it = descriptors_.emplace(std::move(key), iconv_open(to.c_str(), from.c_str())).first;
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> descriptors_;
+};
+
+bool IsDoubleByteCodePage(UINT codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
+
+} // namespace
+
+const char *Utf32Name() { return std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE"; }
+
+std::string IconvCodePageName(UINT codePage) {
+    if (codePage == CP_ACP) codePage = GetACP();
+    if (codePage == CP_UTF8) return "UTF-8";
+    return "CP" + std::to_string(codePage);
+}
+
+void *CachedIconv(const std::string &from, const std::string &to) {
+    thread_local IconvCache cache;
+    iconv_t cd = cache.Get(from, to);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+}
+
+CodePointDecoder::CodePointDecoder(UINT codePage) {
+    if (codePage == CP_ACP) codePage = GetACP();
+    converter_ = CachedIconv(IconvCodePageName(codePage), Utf32Name());
+    doubleByte_ = IsDoubleByteCodePage(codePage);
+}
+
+std::size_t CodePointDecoder::Decode(std::string_view text, std::size_t pos, std::u32string &out,
+                                     std::size_t maxCount) const {
+    if (pos >= text.size() || maxCount == 0) return std::min(pos, text.size());
+    const std::size_t start = out.size();
+    if (converter_ == nullptr) {
+        const std::size_t end = std::min(text.size(), pos + maxCount);
+        for (; pos < end; ++pos) out.push_back(static_cast<unsigned char>(text[pos]));
+        return pos;
+    }
+
+    iconv_t cd = static_cast<iconv_t>(converter_);
+    out.resize(start + maxCount);
+    std::size_t produced = 0;
+    while (pos < text.size() && produced < maxCount) {
+        char *in = const_cast<char *>(text.data() + pos);
+        std::size_t inLeft = text.size() - pos;
+        char *outPtr = reinterpret_cast<char *>(out.data() + start + produced);
+        std::size_t outLeft = (maxCount - produced) * sizeof(char32_t);
+        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        pos = static_cast<std::size_t>(in - text.data());
+        produced = maxCount - outLeft / sizeof(char32_t);
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG) break;
+        // EILSEQ: a byte that does not decode here; EINVAL: the text ends inside a character.
+        // Either way one replacement character stands for the bad bytes and decoding goes on.
+        const auto b = static_cast<unsigned char>(text[pos]);
+        std::size_t skip = 1;
+        if (doubleByte_ && error == EILSEQ && IsLeadByte(b) && pos + 1 < text.size() &&
+            IsTrailByte(static_cast<unsigned char>(text[pos + 1])))
+            skip = 2;
+        out[start + produced] = U'\uFFFD';
+        ++produced;
+        pos += skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(start + produced);
+    return pos;
+}
+
+} // namespace tw

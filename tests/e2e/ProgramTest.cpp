@@ -1,0 +1,147 @@
+// This file is compiled with code page 950 as its execution character set: its Chinese literals
+// are the Big5 bytes the program draws.
+#include "XDisplay.h"
+
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+#include "win32/WinGdi.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kSurface = 413;
+
+// What a press draws, made with the drawing core alone: the picture the window must show.
+std::unique_ptr<TBitmap> ExpectedPress(const AnsiString &text, int angle, TColor font, TColor background) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(kSurface, kSurface);
+    TCanvas *canvas = bitmap->Canvas;
+    canvas->Font->Size = 24;
+    canvas->Font->Name = "標楷體";
+    LOGFONTA lf;
+    GetObjectA(canvas->Font->Handle, sizeof lf, &lf);
+    lf.lfEscapement = lf.lfOrientation = angle * 10;
+    lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    canvas->Font->Handle = CreateFontIndirectA(&lf);
+    canvas->Brush->Color = background;
+    canvas->FillRect(Rect(0, 0, kSurface, kSurface));
+    canvas->Brush->Style = bsClear;
+    canvas->Font->Color = font;
+    canvas->TextOut(kSurface / 2, kSurface / 2, text);
+    return bitmap;
+}
+
+// How many pixels of the screen's surface differ from the expected picture.
+int DifferingPixels(const QImage &screen, int left, int top, const TBitmap &expected) {
+    int differing = 0;
+    for (int y = 0; y < kSurface; ++y)
+        for (int x = 0; x < kSurface; ++x) {
+            QRgb s = screen.pixel(left + x, top + y);
+            COLORREF e = expected.GetPixel(x, y);
+            QRgb want = qRgb(e & 0xFF, (e >> 8) & 0xFF, (e >> 16) & 0xFF);
+            if ((s & 0xFFFFFF) != (want & 0xFFFFFF)) ++differing;
+        }
+    return differing;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pid_ = x_.Start(TILTWRITER_EXE);
+        window_ = x_.FindWindow("Tiltwriter", 20);
+        ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
+        x_.Run("xdotool windowfocus --sync " + std::to_string(window_));
+        Settle();
+    }
+    void TearDown() override {
+        if (pid_ > 0 && !exited_) {
+            x_.RequestClose(window_);
+            x_.WaitForExit(pid_, 10);
+        }
+    }
+
+    void Keys(const std::string &keys) {
+        x_.Run("xdotool key --delay 30 " + keys);
+        Settle();
+    }
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+    // The screen position of the drawing surface: the window's client area, then the panel at
+    // (8, 8) and the surface 2 pixels inside it.
+    void SurfaceOrigin(int &left, int &top) {
+        int w, h;
+        x_.Geometry(window_, left, top, w, h);
+        left += 10;
+        top += 10;
+    }
+
+    int ScreenDiff(const TBitmap &expected) {
+        int left, top;
+        SurfaceOrigin(left, top);
+        QImage shot = x_.Screenshot();
+        return DifferingPixels(shot, left, top, expected);
+    }
+
+    XDisplay x_;
+    pid_t pid_ = -1;
+    unsigned long window_ = 0;
+    bool exited_ = false;
+};
+
+TEST_F(ProgramTest, WindowHasItsCaptionPlaceAndFixedSize) {
+    EXPECT_EQ(x_.Run("xdotool getwindowname " + std::to_string(window_)), "Tiltwriter");
+    int x, y, w, h;
+    x_.Geometry(window_, x, y, w, h);
+    // Without a window manager there is no frame: the outer corner is the client area's.
+    EXPECT_EQ(x, 192);
+    EXPECT_EQ(y, 107);
+    EXPECT_EQ(w, 633);
+    EXPECT_EQ(h, 433);
+    int minW, minH, maxW, maxH;
+    ASSERT_TRUE(x_.SizeHints(window_, minW, minH, maxW, maxH)) << "the window does not fix its size";
+    EXPECT_EQ(minW, 633);
+    EXPECT_EQ(maxW, 633);
+    EXPECT_EQ(minH, 433);
+    EXPECT_EQ(maxH, 433);
+}
+
+TEST_F(ProgramTest, StartsWhiteAndEnterOnTheFocusedButtonDrawsTheDefaultString) {
+    EXPECT_EQ(ScreenDiff(*ExpectedPress("", 0, clBlack, clWhite)), 0) << "the surface is not white at start";
+    Keys("Return");
+    EXPECT_EQ(ScreenDiff(*ExpectedPress("旋轉字串", 0, clBlack, clWhite)), 0);
+}
+
+TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
+    // Focus starts on the button; Tab goes to the font colour, the string, then the angle box.
+    Keys("Tab Tab Tab");
+    Keys("Down Down"); // "0" -> "30" -> "45"
+    Keys("Tab");       // the background colour box, at clWhite (15)
+    Keys("Up Up Up Up Up Up Up Up Up Up Up"); // 15 - 11 = 4: clNavy
+    Keys("shift+Tab shift+Tab shift+Tab");    // back to the font colour box, at clBlack (0)
+    Keys("Down Down Down Down Down Down Down Down Down Down Down"); // 11: clYellow
+    Keys("shift+Tab"); // the button
+    Keys("Return");
+    EXPECT_EQ(ScreenDiff(*ExpectedPress("旋轉字串", 45, clYellow, clNavy)), 0);
+}
+
+TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
+    // Fill the clipboard with UTF-8 text, as another program would.
+    x_.Run("printf '中文輸入' | iconv -f CP950 -t UTF-8 | xclip -selection clipboard -i");
+    Keys("Tab Tab");      // the string field; its text is selected on focus
+    Keys("ctrl+v");
+    Keys("Tab Tab Tab");  // angle box, background colour, button
+    Keys("Return");
+    EXPECT_EQ(ScreenDiff(*ExpectedPress("中文輸入", 0, clBlack, clWhite)), 0);
+}
+
+TEST_F(ProgramTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
+    x_.RequestClose(window_);
+    EXPECT_EQ(x_.WaitForExit(pid_, 10), 0);
+    exited_ = true;
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "XDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+#include <sys/wait.h>
+
+XDisplay::XDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    server_ = fork();
+    if (server_ == 0) {
+        close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-dpi", "96", "-br", "-nolisten", "tcp",
+               "-noreset", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n <= 0) throw std::runtime_error("Xvfb did not start");
+    number_ = std::atoi(buf);
+    for (int i = 0; i < 100 && !display_; ++i) {
+        display_ = XOpenDisplay(Name().c_str());
+        if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!display_) throw std::runtime_error("cannot open " + Name());
+}
+
+XDisplay::~XDisplay() {
+    if (display_) XCloseDisplay(display_);
+    if (server_ > 0) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+    }
+}
+
+pid_t XDisplay::Start(const std::string &path) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", Name().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+int XDisplay::WaitForExit(pid_t pid, int seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+std::string XDisplay::Run(const std::string &command) const {
+    std::string full = "DISPLAY=" + Name() + " " + command;
+    FILE *p = popen(full.c_str(), "r");
+    if (!p) return {};
+    std::string out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+unsigned long XDisplay::FindWindow(const std::string &title, int seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        std::string ids = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+        if (!ids.empty()) return std::stoul(ids.substr(0, ids.find('\n')));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+void XDisplay::RequestClose(unsigned long window) {
+    Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    Atom del = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = protocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(del);
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &ev);
+    XFlush(display_);
+}
+
+QImage XDisplay::Screenshot() {
+    XSync(display_, False);
+    Window root = DefaultRootWindow(display_);
+    XWindowAttributes attrs;
+    XGetWindowAttributes(display_, root, &attrs);
+    XImage *img = XGetImage(display_, root, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    QImage out(attrs.width, attrs.height, QImage::Format_RGB32);
+    for (int y = 0; y < attrs.height; ++y)
+        for (int x = 0; x < attrs.width; ++x)
+            out.setPixel(x, y, 0xFF000000u | (XGetPixel(img, x, y) & 0xFFFFFFu));
+    XDestroyImage(img);
+    return out;
+}
+
+unsigned long XDisplay::PixelAt(int x, int y) {
+    XImage *img = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long pixel = img ? XGetPixel(img, 0, 0) & 0xFFFFFFu : 0;
+    if (img) XDestroyImage(img);
+    return pixel;
+}
+
+void XDisplay::Geometry(unsigned long window, int &x, int &y, int &width, int &height) {
+    XWindowAttributes attrs;
+    XGetWindowAttributes(display_, window, &attrs);
+    Window child;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    width = attrs.width;
+    height = attrs.height;
+}
+
+bool XDisplay::SizeHints(unsigned long window, int &minW, int &minH, int &maxW, int &maxH) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied)) return false;
+    if (!(hints.flags & PMinSize) || !(hints.flags & PMaxSize)) return false;
+    minW = hints.min_width;
+    minH = hints.min_height;
+    maxW = hints.max_width;
+    maxH = hints.max_height;
+    return true;
+}

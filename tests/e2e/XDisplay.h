@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+
+#include <string>
+#include <sys/types.h>
+
+struct _XDisplay;
+
+// A virtual X display of its own (Xvfb) for one test, and the program started on it.
+class XDisplay {
+public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    std::string Name() const { return ":" + std::to_string(number_); }
+
+    // Starts a program on this display; returns its pid.
+    pid_t Start(const std::string &path);
+    // Waits up to the given seconds for the program to end; its exit status, or -1 when it did
+    // not end in time or was killed by a signal.
+    int WaitForExit(pid_t pid, int seconds);
+
+    // Runs a shell command with DISPLAY set to this display; its standard output, trimmed.
+    std::string Run(const std::string &command) const;
+
+    // The id of the first mapped window with exactly this title, waiting up to the given seconds.
+    unsigned long FindWindow(const std::string &title, int seconds);
+    // Asks the window to close, as a window manager's close box does.
+    void RequestClose(unsigned long window);
+    // The whole screen as the X server holds it.
+    QImage Screenshot();
+    // The colour (0xRRGGBB) of one screen pixel, read straight from the server.
+    unsigned long PixelAt(int x, int y);
+    // The window's top-left corner on the screen and its size.
+    void Geometry(unsigned long window, int &x, int &y, int &width, int &height);
+    // The smallest and largest sizes the window allows; false when it sets none.
+    bool SizeHints(unsigned long window, int &minW, int &minH, int &maxW, int &maxH);
+
+private:
+    int number_ = -1;
+    pid_t server_ = -1;
+    _XDisplay *display_ = nullptr;
+};
