@@ -3,9 +3,8 @@
 # Compiles each file into <target> as a resource of that name, found at run time with
 # FindResourceData(NAME). The bytes go into a generated source file that registers them before main
 # runs; the file is made again whenever one of its inputs changes.
-set(_TILTWRITER_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/GenerateResource.cmake")
-
 function(tiltwriter_embed_resources target)
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/GenerateResource.cmake")
   set(args ${ARGN})
   list(LENGTH args n)
   math(EXPR odd "${n} % 2")
@@ -18,8 +17,8 @@ function(tiltwriter_embed_resources target)
     set(out "${CMAKE_CURRENT_BINARY_DIR}/resource_${target}_${name}.cpp")
     add_custom_command(
       OUTPUT "${out}"
-      COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${file} -DOUTPUT=${out} -P "${_TILTWRITER_EMBED_SCRIPT}"
-      DEPENDS "${file}" "${_TILTWRITER_EMBED_SCRIPT}"
+      COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${file} -DOUTPUT=${out} -P "${script}"
+      DEPENDS "${file}" "${script}"
       COMMENT "Embedding ${name}"
       VERBATIM)
     target_sources(${target} PRIVATE "${out}")

@@ -10,9 +10,9 @@ build_packages=(
   fonts-arphic-ukai fonts-arphic-bkai00mp fonts-dejavu-core
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-urw-base35
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils libx11-dev xclip imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev xclip imagemagick
   desktop-file-utils appstream lintian dpkg-dev file
 )
 

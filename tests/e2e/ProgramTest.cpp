@@ -1,10 +1,5 @@
-// This file is compiled with code page 950 as its execution character set: its Chinese literals
-// are the Big5 bytes the program draws.
+#include "ExpectedPress.h"
 #include "XDisplay.h"
-
-#include "graphics/TBitmap.h"
-#include "graphics/TCanvas.h"
-#include "win32/WinGdi.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +9,12 @@
 namespace {
 
 constexpr int kSurface = 413;
-
-// What a press draws, made with the drawing core alone: the picture the window must show.
-std::unique_ptr<TBitmap> ExpectedPress(const AnsiString &text, int angle, TColor font, TColor background) {
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetSize(kSurface, kSurface);
-    TCanvas *canvas = bitmap->Canvas;
-    canvas->Font->Size = 24;
-    canvas->Font->Name = "標楷體";
-    LOGFONTA lf;
-    GetObjectA(canvas->Font->Handle, sizeof lf, &lf);
-    lf.lfEscapement = lf.lfOrientation = angle * 10;
-    lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    canvas->Font->Handle = CreateFontIndirectA(&lf);
-    canvas->Brush->Color = background;
-    canvas->FillRect(Rect(0, 0, kSurface, kSurface));
-    canvas->Brush->Style = bsClear;
-    canvas->Font->Color = font;
-    canvas->TextOut(kSurface / 2, kSurface / 2, text);
-    return bitmap;
-}
+// 旋轉字串 and 中文輸入 in code page 950.
+constexpr const char kDefaultString[] = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA";
+constexpr const char kPastedString[] = "\xA4\xA4\xA4\xE5\xBF\xE9\xA4\x4A";
 
 // How many pixels of the screen's surface differ from the expected picture.
-int DifferingPixels(const QImage &screen, int left, int top, const TBitmap &expected) {
+int DifferingScreenPixels(const QImage &screen, int left, int top, const TBitmap &expected) {
     int differing = 0;
     for (int y = 0; y < kSurface; ++y)
         for (int x = 0; x < kSurface; ++x) {
@@ -83,7 +61,7 @@ protected:
         int left, top;
         SurfaceOrigin(left, top);
         QImage shot = x_.Screenshot();
-        return DifferingPixels(shot, left, top, expected);
+        return DifferingScreenPixels(shot, left, top, expected);
     }
 
     XDisplay x_;
@@ -112,7 +90,7 @@ TEST_F(ProgramTest, WindowHasItsCaptionPlaceAndFixedSize) {
 TEST_F(ProgramTest, StartsWhiteAndEnterOnTheFocusedButtonDrawsTheDefaultString) {
     EXPECT_EQ(ScreenDiff(*ExpectedPress("", 0, clBlack, clWhite)), 0) << "the surface is not white at start";
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress("旋轉字串", 0, clBlack, clWhite)), 0);
+    EXPECT_EQ(ScreenDiff(*ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
 }
 
 TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
@@ -125,17 +103,17 @@ TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
     Keys("Down Down Down Down Down Down Down Down Down Down Down"); // 11: clYellow
     Keys("shift+Tab"); // the button
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress("旋轉字串", 45, clYellow, clNavy)), 0);
+    EXPECT_EQ(ScreenDiff(*ExpectedPress(kDefaultString, 45, clYellow, clNavy)), 0);
 }
 
 TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
     // Fill the clipboard with UTF-8 text, as another program would.
-    x_.Run("printf '中文輸入' | iconv -f CP950 -t UTF-8 | xclip -selection clipboard -i");
+    x_.Run("printf '中文輸入' | xclip -selection clipboard -i >/dev/null 2>&1");
     Keys("Tab Tab");      // the string field; its text is selected on focus
     Keys("ctrl+v");
     Keys("Tab Tab Tab");  // angle box, background colour, button
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress("中文輸入", 0, clBlack, clWhite)), 0);
+    EXPECT_EQ(ScreenDiff(*ExpectedPress(kPastedString, 0, clBlack, clWhite)), 0);
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProcessWithStatusZero) {

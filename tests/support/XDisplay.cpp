@@ -70,7 +70,7 @@ int XDisplay::WaitForExit(pid_t pid, int seconds) {
 }
 
 std::string XDisplay::Run(const std::string &command) const {
-    std::string full = "DISPLAY=" + Name() + " " + command;
+    std::string full = "export DISPLAY=" + Name() + "; " + command;
     FILE *p = popen(full.c_str(), "r");
     if (!p) return {};
     std::string out;

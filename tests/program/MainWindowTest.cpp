@@ -1,0 +1,264 @@
+#include "ExpectedPress.h"
+#include "Unit1.h"
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "graphics/Screen.h"
+#include "graphics/TBitmap.h"
+#include "win32/CodePage.h"
+#include "win32/WinUser.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+    AnsiString Text;
+    AnsiString Caption;
+    UINT Flags;
+};
+
+// Makes the program's window as WinMain does, records the message boxes it would show, and frees
+// the window again.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tw::SetMessageBoxSinkForTesting([this](const AnsiString &text, const AnsiString &caption, UINT flags) {
+            boxes_.push_back({text, caption, flags});
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        delete Form1;
+        Form1 = nullptr;
+        tw::SetMessageBoxSinkForTesting(nullptr);
+        SetBitmapCreationFaultForTesting(false);
+        SetScreenPixelsPerInch(96);
+        SetACPForTesting(0);
+    }
+
+    void Create() { Application->CreateForm<TForm1>(&Form1); }
+    void CreateAndShow() {
+        Create();
+        Form1->Show();
+        QApplication::processEvents();
+    }
+    void Press() { QTest::mouseClick(Widget(Form1->Button1), Qt::LeftButton); }
+    static QWidget *Widget(TControl *control) { return control->Widget(); }
+    const TBitmap &Surface() const { return *Form1->Image1->Picture; }
+
+    std::vector<Box> boxes_;
+};
+
+// 旋轉字串 in code page 950.
+constexpr const char kDefaultString[] = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA";
+
+TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
+    CreateAndShow();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(Form1->Caption(), "Tiltwriter");
+    EXPECT_EQ(Form1->ClientWidth(), 633);
+    EXPECT_EQ(Form1->ClientHeight(), 433);
+    EXPECT_EQ(Form1->Panel1->Left(), 8);
+    EXPECT_EQ(Form1->Panel1->Top(), 8);
+    EXPECT_EQ(Form1->Panel1->Width(), 417);
+    EXPECT_EQ(Form1->Panel1->Height(), 417);
+    EXPECT_TRUE(Form1->Panel1->DoubleBuffered());
+    EXPECT_EQ(Form1->Image1->Left(), 2);
+    EXPECT_EQ(Form1->Image1->Top(), 2);
+    EXPECT_EQ(Form1->Image1->Width(), 413);
+    EXPECT_EQ(Form1->Image1->Height(), 413);
+    ASSERT_NE(Form1->Image1->Picture(), nullptr);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress("", 0, clBlack, clWhite)), 0) << "not all white";
+    EXPECT_EQ(Form1->Edit1->Text(), kDefaultString);
+    EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
+    EXPECT_EQ(Form1->ComboBox1->Text(), "0");
+    EXPECT_EQ(Form1->ColorBox1->Selected(), clBlack);
+    EXPECT_EQ(Form1->ColorBox1->ItemIndex(), 0);
+    EXPECT_EQ(Form1->ColorBox2->Selected(), clWhite);
+    EXPECT_EQ(Form1->ColorBox2->ItemIndex(), 15);
+}
+
+TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact) {
+    SetScreenPixelsPerInch(120);
+    CreateAndShow();
+    EXPECT_GT(Form1->ClientWidth(), 633);
+    EXPECT_GT(Form1->Button1->Left(), 432);
+    EXPECT_GT(Form1->GroupBox1->Width(), 193);
+    EXPECT_EQ(Form1->Panel1->Left(), 8);
+    EXPECT_EQ(Form1->Panel1->Top(), 8);
+    EXPECT_EQ(Form1->Panel1->Width(), 417);
+    EXPECT_EQ(Form1->Panel1->Height(), 417);
+    EXPECT_EQ(Form1->Image1->Left(), 2);
+    EXPECT_EQ(Form1->Image1->Top(), 2);
+    EXPECT_EQ(Form1->Image1->Width(), 413);
+    EXPECT_EQ(Form1->Image1->Height(), 413);
+    EXPECT_EQ(Form1->Image1->Picture()->GetWidth(), 413);
+    EXPECT_EQ(Form1->Image1->Picture()->GetHeight(), 413);
+}
+
+TEST_F(MainWindowTest, TheDefaultStringIsTheSameBytesUnderAnotherAnsiCodePage) {
+    SetACPForTesting(1252);
+    CreateAndShow();
+    EXPECT_EQ(Form1->Edit1->Text(), kDefaultString);
+}
+
+TEST_F(MainWindowTest, AFirstPressDrawsTheDefaultStringBlackOnWhiteFromTheCentre) {
+    CreateAndShow();
+    Press();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
+    // The cell's top-left corner is at (206, 206): no ink above or left of it, ink right and below.
+    int inkLeft = 413, inkTop = 413;
+    for (int y = 0; y < 413; ++y)
+        for (int x = 0; x < 413; ++x)
+            if (Surface().GetPixel(x, y) != 0xFFFFFF) {
+                inkLeft = std::min(inkLeft, x);
+                inkTop = std::min(inkTop, y);
+            }
+    EXPECT_GE(inkLeft, 206);
+    EXPECT_LE(inkLeft, 212);
+    EXPECT_GE(inkTop, 206);
+    EXPECT_LE(inkTop, 216);
+}
+
+struct PressCase {
+    int Index;
+    const char *Angle;
+    int FontEntry;
+    int BackgroundEntry;
+};
+
+class PressTable : public MainWindowTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressTable, APressDrawsTheStringAtTheChosenAngleInTheChosenColours) {
+    const PressCase &c = GetParam();
+    CreateAndShow();
+    Form1->ComboBox1->ItemIndex = c.Index;
+    Form1->ColorBox1->Selected = ColorNames[c.FontEntry].Value;
+    Form1->ColorBox2->Selected = ColorNames[c.BackgroundEntry].Value;
+    Press();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(Form1->ComboBox1->Text(), c.Angle);
+    auto expected = ExpectedPress(kDefaultString, std::stoi(c.Angle), ColorNames[c.FontEntry].Value,
+                                  ColorNames[c.BackgroundEntry].Value);
+    EXPECT_EQ(DifferingPixels(Surface(), *expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnglesAndColours, PressTable,
+                         ::testing::Values(PressCase{1, "30", 9, 15}, PressCase{2, "45", 11, 4},
+                                           PressCase{4, "90", 0, 17}, PressCase{8, "180", 15, 0},
+                                           PressCase{12, "270", 12, 18}, PressCase{14, "315", 49, 47},
+                                           PressCase{16, "360", 2, 24}));
+
+TEST_F(MainWindowTest, PressesReplaceTheWholePicture) {
+    CreateAndShow();
+    Form1->ComboBox1->ItemIndex = 16; // "360"
+    Press();
+    auto at360 = ExpectedPress(kDefaultString, 360, clBlack, clWhite);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0)
+        << "360 does not draw as 0";
+    Press();
+    EXPECT_EQ(DifferingPixels(Surface(), *at360), 0) << "two presses differ from one";
+    Form1->ComboBox1->ItemIndex = 5; // "120"
+    Press();
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 120, clBlack, clWhite)), 0)
+        << "something of the earlier press stays";
+}
+
+TEST_F(MainWindowTest, ChoosingWithoutPressingChangesNothing) {
+    CreateAndShow();
+    Press();
+    Form1->ComboBox1->ItemIndex = 3;
+    Form1->ColorBox1->Selected = clRed;
+    Form1->ColorBox2->Selected = clNavy;
+    Form1->Edit1->Text = "abc";
+    QApplication::processEvents();
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
+}
+
+TEST_F(MainWindowTest, AnEmptiedAngleBoxFallsBackToTheFirstEntry) {
+    CreateAndShow();
+    Form1->ComboBox1->ItemIndex = 2;
+    QLineEdit *field = Widget(Form1->ComboBox1)->findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(Form1->ComboBox1->ItemIndex(), -1);
+    Press();
+    EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
+    EXPECT_EQ(Form1->ComboBox1->Text(), "0");
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
+}
+
+TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
+    for (int ppi : {96, 120}) {
+        SCOPED_TRACE(ppi);
+        SetScreenPixelsPerInch(ppi);
+        CreateAndShow();
+        Form1->ComboBox1->ItemIndex = 2; // "45"
+        Press();
+        LOGFONTA lf;
+        ASSERT_EQ(GetObjectA(Form1->Image1->Canvas->Font->Handle, sizeof lf, &lf), 60);
+        EXPECT_EQ(lf.lfHeight, ppi == 96 ? -32 : -40);
+        EXPECT_EQ(lf.lfWidth, 0);
+        EXPECT_EQ(lf.lfEscapement, 450);
+        EXPECT_EQ(lf.lfOrientation, 450);
+        EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+        EXPECT_EQ(lf.lfItalic, 0);
+        EXPECT_EQ(lf.lfUnderline, 0);
+        EXPECT_EQ(lf.lfStrikeOut, 0);
+        EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+        EXPECT_EQ(lf.lfOutPrecision, OUT_TT_ONLY_PRECIS);
+        EXPECT_EQ(lf.lfClipPrecision, CLIP_DEFAULT_PRECIS);
+        EXPECT_EQ(lf.lfQuality, DEFAULT_QUALITY);
+        EXPECT_EQ(lf.lfPitchAndFamily, DEFAULT_PITCH);
+        EXPECT_EQ(std::string(lf.lfFaceName), "\xBC\xD0\xB7\xA2\xC5\xE9");
+        EXPECT_EQ(Form1->Image1->Canvas->Brush->Style(), bsClear);
+        EXPECT_EQ(LiveFontHandleCount(), 1u);
+        delete Form1;
+        Form1 = nullptr;
+        EXPECT_EQ(LiveFontHandleCount(), 0u);
+    }
+}
+
+TEST_F(MainWindowTest, WhenTheSurfaceCannotBeMadeOneBoxSaysSoAndTheWindowStillOpens) {
+    SetBitmapCreationFaultForTesting(true);
+    CreateAndShow();
+    SetBitmapCreationFaultForTesting(false);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].Caption, Application->Title());
+    EXPECT_EQ(boxes_[0].Flags, MB_OK | MB_ICONERROR);
+    EXPECT_FALSE(boxes_[0].Text.empty());
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_TRUE(Widget(Form1)->isVisible());
+    EXPECT_EQ(Form1->ComboBox1->ItemIndex(), -1);
+    EXPECT_EQ(Form1->Edit1->Text(), kDefaultString); // the layout's text, in code page 950
+}
+
+TEST_F(MainWindowTest, AnErrorInAPressIsReportedAndTheNextPressDraws) {
+    CreateAndShow();
+    Press();
+    TStrings *angles = Form1->ComboBox1->Items;
+    angles->Put(0, "x"); // not a number
+    Form1->ComboBox1->ItemIndex = 0;
+    Press();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].Text, "'x' is not a valid integer value");
+    EXPECT_EQ(boxes_[0].Caption, Application->Title());
+    EXPECT_EQ(boxes_[0].Flags, 0x10u);
+    angles->Put(0, "0");
+    Form1->ComboBox1->ItemIndex = 4;
+    Press();
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 90, clBlack, clWhite)), 0);
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// The gui tests of the program's own window run with real widgets on Qt's offscreen platform, with
+// the application object made as the program's start-up makes it.
+#include "app/Application.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication qt(argc, argv);
+    Application = new TApplication(nullptr);
+    int result = RUN_ALL_TESTS();
+    delete Application;
+    Application = nullptr;
+    return result;
+}
