@@ -6,10 +6,9 @@ cd "$(dirname "$0")/.."
 out="${1:-docs/screenshot-45.png}"
 downs="${2:-2}"   # entries below "0" in the angle list: 2 is "45"
 dpi="${3:-96}"
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi $dpi" bash -c '
+xvfb-run -a -s "-screen 0 1600x1200x24 -dpi $dpi" bash -c '
   set -e
-  echo "Xft.dpi: '"$dpi"'" | xrdb -merge 2>/dev/null || true
-  build/Tiltwriter & pid=$!
+  QT_FONT_DPI='"$dpi"' build/Tiltwriter & pid=$!
   win=$(xdotool search --sync --onlyvisible --name "^Tiltwriter$" | head -1)
   xdotool windowfocus --sync "$win"; sleep 0.5
   xdotool key Tab Tab Tab

@@ -1,0 +1,193 @@
+// The application object: its title, the error reports of the handler guard, form creation, and
+// the message loop from Run to the close of the main form.
+#include "GuiTesting.h"
+
+#include "app/ApplicationTitle.h"
+#include "graphics/TColor.h"
+#include "win32/CodePage.h"
+#include "win32/WinUser.h"
+
+#include <QClipboard>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(ApplicationTitleTest, FollowsTheExecutablesFileName) {
+    const struct {
+        const char *Path;
+        const char *Title;
+    } cases[] = {
+        {"/usr/bin/Tiltwriter", "Tiltwriter"},
+        {"Tiltwriter.exe", "Tiltwriter"},
+        {"TILTWRITER.EXE", "Tiltwriter"},
+        {"/opt/tilt.writer/TiltWriter.tar.gz", "Tiltwriter"},
+        {"a.b.c", "a"},
+        {"./x", "x"},
+        {"/home/user/.hidden", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(tw::ApplicationTitle(c.Path), c.Title) << c.Path;
+    // Outside ASCII the letters are lower-cased as Unicode and then held in the ANSI code page.
+    EXPECT_EQ(tw::ApplicationTitle("/usr/bin/\xCE\xA3\xCE\xA3.exe"), WideToAnsi(u"\u03A3\u03C3"));
+}
+
+TEST(ApplicationTest, TheTitleOfTheTestProgramComesFromItsFileName) {
+    EXPECT_EQ(AnsiString(Application->Title), "tiltwriter_gui_tests") << "the first character is kept as it is";
+}
+
+TEST(ApplicationTest, TheIconComesFromTheIconResource) {
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(32, 32).toImage();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0x80));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(0xFF, 0xFF, 0xFF));
+}
+
+class GuardTest : public FormTest {
+protected:
+    void ClickRotate() { QTest::mouseClick(TestForm1->Button1->Widget(), Qt::LeftButton); }
+};
+
+TEST_F(GuardTest, AnAbortShowsNothingAndAnExceptionShowsOneErrorBox) {
+    Create();
+    TTestForm::ClickHook = [](TTestForm &) { Abort(); };
+    ClickRotate();
+    EXPECT_TRUE(ShownBoxes().empty());
+
+    TTestForm::ClickHook = [](TTestForm &) { throw EConvertError("'x' is not a valid integer value"); };
+    ClickRotate();
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].Text, "'x' is not a valid integer value");
+    EXPECT_EQ(ShownBoxes()[0].Caption, AnsiString(Application->Title));
+    EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
+    EXPECT_EQ(TestForm1->Clicks, 2);
+}
+
+TEST_F(GuardTest, ErrorsOutsideTheExceptionFamilyGetThePlatformsOwnBox) {
+    Create();
+    TTestForm::ClickHook = [](TTestForm &) { throw std::runtime_error("disk on fire"); };
+    ClickRotate();
+    TTestForm::ClickHook = [](TTestForm &) { throw 42; };
+    ClickRotate();
+    ASSERT_EQ(ShownBoxes().size(), 2u);
+    EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.\ndisk on fire");
+    EXPECT_EQ(ShownBoxes()[1].Text, "An unexpected error occurred.");
+    for (const ShownBox &box : ShownBoxes()) EXPECT_EQ(box.Flags, 0x10u);
+}
+
+TEST_F(GuardTest, TheLoopGoesOnAfterAnErrorAndEndsWhenTheMainFormCloses) {
+    TTestForm &form = Create();
+    ASSERT_EQ(Application->MainForm, &form);
+    TTestForm::ClickHook = [](TTestForm &f) {
+        if (f.Clicks == 1) throw Exception("first press fails");
+    };
+    QTimer::singleShot(0, [] { QTest::mouseClick(TestForm1->Button1->Widget(), Qt::LeftButton); });
+    QTimer::singleShot(20, [] { QTest::mouseClick(TestForm1->Button1->Widget(), Qt::LeftButton); });
+    QTimer::singleShot(40, [] { TestForm1->Widget()->close(); });
+    Application->Run(); // returns only through the close of the main form
+    EXPECT_EQ(form.Clicks, 2);
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].Text, "first press fails");
+    EXPECT_FALSE(form.Widget()->isVisible());
+}
+
+TEST_F(GuardTest, AnErrorInFormCreateIsReportedAndTheFormIsStillMade) {
+    TTestForm *seen = nullptr;
+    TTestForm::StartHook = [&](TTestForm &form) {
+        seen = TestForm1;
+        form.Panel1->Left = 8; // the steps before the failure stay done
+        throw EOutOfResources("Out of system resources");
+    };
+    TTestForm &form = Create();
+    EXPECT_EQ(seen, &form) << "the pointer is set before the constructor runs";
+    EXPECT_EQ(TestForm1, &form);
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].Text, "Out of system resources");
+    EXPECT_EQ(form.ComboBox1->ItemIndex, -1) << "the steps after the failure do not run";
+    EXPECT_EQ(form.Image1->Picture, nullptr);
+    EXPECT_EQ(Application->MainForm, &form);
+}
+
+TEST(ShowExceptionTest, ShowsTheMessageWithTheTitleAndTheStopIcon) {
+    ShownBoxes().clear();
+    const Exception empty("");
+    Application->ShowException(&empty);
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].Text, "");
+    EXPECT_EQ(ShownBoxes()[0].Caption, AnsiString(Application->Title));
+    EXPECT_EQ(ShownBoxes()[0].Flags, UINT(MB_OK | MB_ICONERROR));
+    ShownBoxes().clear();
+}
+
+TEST(RunTest, WithoutAMainFormRunReturnsAtOnce) {
+    ASSERT_EQ(Application->MainForm, nullptr);
+    Application->Run();
+}
+
+TEST(RunTest, AQuitPostedBeforeRunEndsIt) {
+    PostQuitMessage(0);
+    TTestForm *form = nullptr;
+    Application->CreateForm(&form);
+    TestForm1 = nullptr;
+    Application->Run();
+    EXPECT_TRUE(form->Widget()->isVisible()) << "Run showed the main form before it took the quit message";
+    delete form;
+    EXPECT_EQ(Application->MainForm, nullptr) << "a freed main form leaves the application";
+}
+
+class EditTest : public FormTest {};
+
+TEST_F(EditTest, ComposedAndPastedTextReachesTextInTheAnsiCodePage) {
+    TTestForm &form = CreateShown();
+    form.Edit1->Text = "";
+    form.Edit1->SetFocus();
+    QInputMethodEvent compose;
+    compose.setCommitString(QString::fromUtf8("旋轉"));
+    QApplication::sendEvent(form.Edit1->Widget(), &compose);
+    EXPECT_EQ(AnsiString(form.Edit1->Text), "\xB1\xDB\xC2\xE0");
+
+    QTest::keyClicks(form.Edit1->Widget(), "ab");
+    EXPECT_EQ(AnsiString(form.Edit1->Text), "\xB1\xDB\xC2\xE0" "ab");
+
+    QInputMethodEvent other;
+    other.setCommitString(QString::fromUtf8("\xC3\xA9")); // é: not in code page 950
+    QApplication::sendEvent(form.Edit1->Widget(), &other);
+    EXPECT_EQ(AnsiString(form.Edit1->Text), "\xB1\xDB\xC2\xE0" "ab?");
+
+    QApplication::clipboard()->setText(QString::fromUtf8("字串"));
+    QTest::keyClick(form.Edit1->Widget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(AnsiString(form.Edit1->Text), "\xB1\xDB\xC2\xE0" "ab?\xA6\x72\xA6\xEA");
+}
+
+TEST_F(EditTest, HasNoLengthLimit) {
+    TTestForm &form = Create();
+    const AnsiString longText(100000, 'x');
+    form.Edit1->Text = longText;
+    EXPECT_EQ(AnsiString(form.Edit1->Text), longText);
+    QTest::keyClick(form.Edit1->Widget(), Qt::Key_End);
+    QTest::keyClicks(form.Edit1->Widget(), "y");
+    EXPECT_EQ(AnsiString(form.Edit1->Text).size(), 100001u);
+}
+
+class SystemColorTest : public FormTest {};
+
+TEST_F(SystemColorTest, ControlsShowTheResolvedSystemColours) {
+    TTestForm &form = Create();
+    EXPECT_EQ(form.Widget()->palette().color(QPalette::Window).rgb() & 0xFFFFFF,
+              QColor(GetSysColor(COLOR_BTNFACE) & 0xFF, (GetSysColor(COLOR_BTNFACE) >> 8) & 0xFF, GetSysColor(COLOR_BTNFACE) >> 16).rgb() & 0xFFFFFF);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), [] {
+        const QColor c = QApplication::palette().color(QPalette::Base);
+        return COLORREF(c.red() | (c.green() << 8) | (c.blue() << 16));
+    }()) << "the table follows the desktop's palette";
+    QPalette palette = QApplication::palette();
+    const QPalette saved = palette;
+    palette.setColor(QPalette::Button, QColor(10, 20, 30));
+    QApplication::setPalette(palette);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), COLORREF(10 | (20 << 8) | (30 << 16)));
+    EXPECT_EQ(form.Widget()->palette().color(QPalette::Window), QColor(10, 20, 30)) << "and the forms follow the table";
+    QApplication::setPalette(saved);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// The gui tests' main: Qt's offscreen platform, the platform set up as for the program, and every
+// message box recorded instead of shown.
+#include "GuiTesting.h"
+
+#include "app/ProcessStartup.h"
+#include "graphics/Screen.h"
+
+#include "win32/Resources.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A 32 × 32 icon of two colours, in the image format the icon resource has.
+const std::string &TestIcon() {
+    static const std::string xpm = [] {
+        std::string text = "/* XPM */\nstatic char *icon[] = {\n\"32 32 2 1\",\n\". c #FFFFFF\",\n\"# c #000080\",\n";
+        for (int y = 0; y < 32; ++y) {
+            text += '"';
+            for (int x = 0; x < 32; ++x) text += (x == y || x == 31 - y) ? '#' : '.';
+            text += y == 31 ? "\"\n" : "\",\n";
+        }
+        return text + "};\n";
+    }();
+    return xpm;
+}
+
+} // namespace
+
+std::vector<ShownBox> &ShownBoxes() {
+    static std::vector<ShownBox> boxes;
+    return boxes;
+}
+
+int main(int argc, char **argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    RegisterResourceData("MAINICON", reinterpret_cast<const unsigned char *>(TestIcon().data()), TestIcon().size());
+    tw::ProcessStartup startup(argc, argv);
+    SetScreenPixelsPerInch(96);
+    tw::SetMessageBoxSinkForTesting([](const AnsiString &text, const AnsiString &caption, UINT flags) {
+        ShownBoxes().push_back({text, caption, flags});
+        return 1;
+    });
+    const int result = RUN_ALL_TESTS();
+    tw::SetMessageBoxSinkForTesting(nullptr);
+    return result;
+}

@@ -1,0 +1,50 @@
+// What the window shows, pixel for pixel: the panel's bevel around the drawing surface, and the
+// surface repainted after each drawing.
+#include "GuiTesting.h"
+
+#include "win32/WinUser.h"
+
+#include <QImage>
+#include <QPixmap>
+
+namespace {
+
+QColor Sys(int index) {
+    const COLORREF c = GetSysColor(index);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+class PaintTest : public FormTest {
+protected:
+    QImage Shot() { return TestForm1->Widget()->grab().toImage(); }
+};
+
+TEST_F(PaintTest, TheSurfaceSitsTwoPixelsInsideARaisedOnePixelBevel) {
+    TTestForm &form = CreateShown();
+    const QImage shot = Shot();
+    const QPalette palette = form.Panel1->Widget()->palette();
+    // The panel spans 8..424 in both directions.
+    EXPECT_EQ(shot.pixel(8, 8), palette.color(QPalette::Light).rgb()) << "raised: light at the top left";
+    EXPECT_EQ(shot.pixel(424, 424), palette.color(QPalette::Dark).rgb()) << "and dark at the bottom right";
+    EXPECT_EQ(shot.pixel(9, 200), Sys(COLOR_BTNFACE).rgb()) << "one pixel of panel face inside the bevel";
+    EXPECT_EQ(shot.pixel(423, 200), Sys(COLOR_BTNFACE).rgb());
+    for (QPoint p : {QPoint(10, 10), QPoint(422, 422), QPoint(216, 216)}) EXPECT_EQ(shot.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
+    EXPECT_EQ(shot.pixel(4, 4), Sys(COLOR_BTNFACE).rgb()) << "the form's clBtnFace";
+}
+
+TEST_F(PaintTest, DrawingOnTheCanvasRepaintsTheImage) {
+    TTestForm &form = CreateShown();
+    form.Image1->Canvas->Brush->Color = clRed;
+    form.Image1->Canvas->FillRect(Rect(0, 0, 100, 50));
+    QTest::qWait(20);
+    const QImage shot = Shot();
+    EXPECT_EQ(shot.pixelColor(10 + 0, 10 + 0), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(10 + 99, 10 + 49), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(10 + 100, 10 + 49), QColor(Qt::white)) << "right edge excluded";
+    EXPECT_EQ(shot.pixelColor(10 + 99, 10 + 50), QColor(Qt::white)) << "bottom edge excluded";
+
+    form.Image1->Width = 100; // the picture keeps its size and is not scaled
+    EXPECT_EQ(form.Image1->Picture->Width, 413);
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+// The test form as a program: WinMain as the real program has it, for screenshots. With the
+// argument "fail", FormCreate fails at its first step, to show the error box.
+#include "TestForm.h"
+#include "app/Application.h"
+#include "app/EntryPoint.h"
+
+#include <cstring>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
+    if (std::strcmp(lpCmdLine, "fail") == 0)
+        TTestForm::StartHook = [](TTestForm &) { throw Exception("Out of system resources"); };
+    try {
+        Application->Initialize();
+        Application->CreateForm<TTestForm>(&TestForm1);
+        Application->Run();
+    } catch (Exception &exception) {
+        Application->ShowException(&exception);
+    }
+    return 0;
+}

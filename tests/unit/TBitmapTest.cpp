@@ -1,0 +1,53 @@
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+#include "runtime/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Bitmap, SetSizeMakesAWhitePictureInTheRgb32Layout) {
+    TBitmap bitmap;
+    EXPECT_EQ(bitmap.Width, 0);
+    EXPECT_EQ(bitmap.Height, 0);
+    bitmap.SetSize(3, 2);
+    EXPECT_EQ(bitmap.Width, 3);
+    EXPECT_EQ(bitmap.Height, 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bitmap.Bits()[i], 0xFFFFFFFFu);
+    bitmap.ScanLine(1)[2] = 0xFF112233; // red 0x11, green 0x22, blue 0x33
+    EXPECT_EQ(bitmap.GetPixel(2, 1), 0x00332211u);
+    EXPECT_EQ(bitmap.GetPixel(3, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(bitmap.GetPixel(-1, 0), 0xFFFFFFFFu);
+    bitmap.SetSize(3, 2);
+    EXPECT_EQ(bitmap.GetPixel(2, 1), 0x00FFFFFFu) << "SetSize whitens the picture again";
+}
+
+TEST(Bitmap, ThePictureTheSystemCannotHoldRaisesOutOfResources) {
+    TBitmap bitmap;
+    bitmap.SetSize(4, 4);
+    SetBitmapCreationFaultForTesting(true);
+    try {
+        bitmap.SetSize(413, 413);
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfResources &e) {
+        EXPECT_EQ(e.Message, "Out of system resources");
+    }
+    SetBitmapCreationFaultForTesting(false);
+    EXPECT_EQ(bitmap.Width, 4) << "a failed SetSize keeps the old picture";
+    EXPECT_THROW(bitmap.SetSize(1 << 16, 1 << 16), EOutOfResources);
+    bitmap.SetSize(413, 413);
+    EXPECT_EQ(bitmap.Width, 413);
+}
+
+TEST(Bitmap, EveryDrawingOperationTellsTheViewer) {
+    TBitmap bitmap;
+    bitmap.SetSize(20, 20);
+    int changes = 0;
+    bitmap.OnChange = [&] { ++changes; };
+    bitmap.Canvas->FillRect(Rect(0, 0, 5, 5));
+    bitmap.Canvas->TextOut(0, 0, "A");
+    bitmap.Canvas->TextOut(0, 0, "");
+    EXPECT_EQ(changes, 3);
+}
+
+} // namespace
