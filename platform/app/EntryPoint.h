@@ -1,0 +1,9 @@
+#pragma once
+
+#include "win32/WinTypes.h"
+
+// How the window should first be shown, as the start-up code passes it.
+constexpr int SW_SHOWNORMAL = 1;
+
+// The program's entry routine, called once the platform is set up.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

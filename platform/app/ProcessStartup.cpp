@@ -1,0 +1,57 @@
+#include "ProcessStartup.h"
+
+#include "Application.h"
+#include "SystemColors.h"
+#include "graphics/Screen.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+
+TApplication *Application = nullptr;
+
+namespace tw {
+
+namespace {
+
+class PaletteWatcher : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+            SetSystemColorsFromPalette(QApplication::palette());
+            if (Application != nullptr) Application->SysColorsChanged();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+ProcessStartup::ProcessStartup(int &argc, char **argv) {
+    // Pixels are device pixels: the layout's own scaling rule is the only scaling.
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    unsetenv("QT_SCALE_FACTOR");
+    unsetenv("QT_SCREEN_SCALE_FACTORS");
+    app_ = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        SetScreenPixelsPerInch(static_cast<int>(std::lround(screen->logicalDotsPerInchY())));
+    SetSystemColorsFromPalette(QApplication::palette());
+    paletteWatcher_ = std::make_unique<PaletteWatcher>();
+    app_->installEventFilter(paletteWatcher_.get());
+    Application = new TApplication(nullptr);
+}
+
+ProcessStartup::~ProcessStartup() {
+    delete Application;
+    Application = nullptr;
+    app_->removeEventFilter(paletteWatcher_.get());
+    paletteWatcher_.reset();
+    app_.reset();
+}
+
+} // namespace tw

@@ -1,0 +1,90 @@
+#include "TApplication.h"
+
+#include "ApplicationTitle.h"
+#include "MessageBox.h"
+#include "MessageLoop.h"
+#include "controls/HandlerGuard.h"
+#include "win32/Resources.h"
+#include "win32/WinUser.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+constexpr const char *UnexpectedError = "An unexpected error occurred.";
+
+// The icon resource is an XPM image; an executable without one simply has no icon.
+void LoadIcon() {
+    const ResourceData *icon = FindResourceData("MAINICON");
+    if (icon == nullptr || qApp == nullptr) return;
+    QPixmap pixmap;
+    if (pixmap.loadFromData(icon->Data, static_cast<uint>(icon->Size), "XPM")) QApplication::setWindowIcon(QIcon(pixmap));
+}
+
+} // namespace
+
+TApplication::TApplication(TComponent *owner) : TComponent(owner) {
+    SetName("Application");
+    if (qApp != nullptr) {
+        title_ = tw::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
+        LoadIcon();
+    }
+    tw::SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });
+}
+
+TApplication::~TApplication() {
+    tw::SetErrorReporter(nullptr);
+    mainForm_ = nullptr;
+    DestroyComponents();
+}
+
+void TApplication::Initialize() {
+    if (InitProc) InitProc();
+}
+
+void TApplication::FormCreated(TCustomForm *form) {
+    if (mainForm_ != nullptr) return;
+    mainForm_ = form;
+    form->SetCloseHook([this] { Terminate(); });
+}
+
+void TApplication::ComponentRemoved(TComponent *component) {
+    if (component == mainForm_) mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr) return;
+    mainForm_->Show();
+    tw::RunMessageLoop();
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::ShowException(const Exception *exception) {
+    MessageBox(exception != nullptr ? exception->Message : AnsiString(), title_, MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {
+    return tw::ShowMessageBox(text, caption, flags);
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (EAbort &) {
+    } catch (Exception &exception) {
+        if (OnException) OnException(this, &exception);
+        else ShowException(&exception);
+    } catch (std::exception &exception) {
+        MessageBox(AnsiString(UnexpectedError) + "\n" + exception.what(), title_, MB_OK | MB_ICONERROR);
+    } catch (...) {
+        MessageBox(UnexpectedError, title_, MB_OK | MB_ICONERROR);
+    }
+}
+
+void TApplication::SysColorsChanged() {
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (auto *form = dynamic_cast<TCustomForm *>(GetComponent(i))) form->SysColorsChanged();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "controls/TComponent.h"
+#include "controls/TCustomForm.h"
+#include "runtime/Exception.h"
+#include "win32/WinTypes.h"
+
+#include <exception>
+#include <functional>
+#include <new>
+#include <type_traits>
+
+// The application object: its title (the caption of every error box), its icon, its forms and
+// its main form, the message loop, and the reports of errors that escape event handlers.
+class TApplication : public TComponent {
+public:
+    // The title comes from the executable's file name, the icon from the resource MAINICON.
+    explicit TApplication(TComponent *owner);
+    ~TApplication() override;
+
+    AnsiString ClassName() const override { return "TApplication"; }
+
+    // Runs InitProc when one is installed; the program installs none.
+    void Initialize();
+
+    // Makes a form of class T owned by the application. *reference points at the new object before
+    // its constructor runs, so handlers of the creation can use it; when the creation fails it is
+    // set back to null and the error passes on. The first form made becomes the main form.
+    template <class T>
+    void CreateForm(T **reference);
+
+    // Shows the main form and handles messages until the quit message (PostQuitMessage) comes;
+    // without a main form it returns at once.
+    void Run();
+    // Ends the message loop: closing the main form does this.
+    void Terminate();
+
+    // The error box: the exception's message, the title as caption, an OK button and the stop icon.
+    void ShowException(const Exception *exception);
+    // A modal message box over every window of the program; returns the button pressed.
+    int MessageBox(const AnsiString &text, const AnsiString &caption, UINT flags);
+
+    AnsiString GetTitle() const { return title_; }
+    void SetTitle(const AnsiString &value) { title_ = value; }
+    TCustomForm *GetMainForm() const { return mainForm_; }
+
+    RefProperty<TApplication, AnsiString, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
+    Property<TApplication, TCustomForm *, &TApplication::GetMainForm> MainForm{this};
+
+    // The start-up hook Initialize runs, and the application-wide error hook; both unset.
+    std::function<void()> InitProc;
+    std::function<void(TObject *sender, Exception *exception)> OnException;
+
+    // Reports an error that escaped an event handler: OnException or the error box for an
+    // Exception, and for anything else the platform's own box, "An unexpected error occurred."
+    // with what the error says about itself.
+    void HandleException(std::exception_ptr error);
+
+    // The resolved system colours have changed: every form shows them anew.
+    void SysColorsChanged();
+
+protected:
+    void ComponentRemoved(TComponent *component) override;
+
+private:
+    void FormCreated(TCustomForm *form);
+
+    AnsiString title_;
+    TCustomForm *mainForm_ = nullptr;
+};
+
+template <class T>
+void TApplication::CreateForm(T **reference) {
+    static_assert(std::is_base_of_v<TComponent, T>, "CreateForm makes components");
+    void *storage = ::operator new(sizeof(T));
+    *reference = static_cast<T *>(storage);
+    T *instance;
+    try {
+        instance = ::new (storage) T(this);
+    } catch (...) {
+        ::operator delete(storage);
+        *reference = nullptr;
+        throw;
+    }
+    try {
+        instance->AfterConstruction();
+    } catch (...) {
+        *reference = nullptr;
+        delete instance;
+        throw;
+    }
+    if constexpr (std::is_base_of_v<TCustomForm, T>) FormCreated(instance);
+}

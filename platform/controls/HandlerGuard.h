@@ -1,0 +1,17 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+// Every call from the toolkit into the program's code (a click, a form's creation event) runs
+// through Guarded, because no exception may cross into the toolkit. An EAbort is dropped without a
+// word; any other error goes to the reporter, which the application installs (its error box). The
+// reporter runs inside the guard too: if it fails itself, that failure is dropped.
+namespace tw {
+
+void Guarded(const std::function<void()> &call) noexcept;
+
+using ErrorReporter = std::function<void(std::exception_ptr error)>;
+void SetErrorReporter(ErrorReporter reporter);
+
+} // namespace tw

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "TWinControl.h"
+
+// A push button. Enter and Space press it while it has the focus; it is never the window's default
+// button, so Enter elsewhere does not press it.
+class TButton : public TWinControl {
+public:
+    static constexpr const char *StaticClassName = "TButton";
+
+    explicit TButton(TComponent *owner);
+    ~TButton() override;
+
+    AnsiString ClassName() const override { return StaticClassName; }
+    void SetText(const AnsiString &value) override;
+
+    // Runs OnClick, as a press does.
+    void Click();
+
+    TNotifyEvent OnClick;
+};

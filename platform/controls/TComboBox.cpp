@@ -1,0 +1,156 @@
+#include "TComboBox.h"
+
+#include "HandlerGuard.h"
+#include "QtBridge.h"
+#include "runtime/Exception.h"
+#include "win32/WinBase.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+
+// The field of the combo box; it tells the control what the text looked like before each edit,
+// so that the control can tell typing (which completes) from deleting (which does not).
+class ComboEdit : public QLineEdit {
+public:
+    std::function<void()> BeforeEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (BeforeEdit) BeforeEdit();
+        QLineEdit::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override {
+        if (BeforeEdit) BeforeEdit();
+        QLineEdit::inputMethodEvent(event);
+    }
+};
+
+class ComboWidget : public QComboBox {
+public:
+    ComboWidget() {
+        setEditable(true);
+        setLineEdit(new ComboEdit);
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        setMaxVisibleItems(8);
+        setFocusPolicy(Qt::StrongFocus);
+        setDuplicatesEnabled(true);
+    }
+};
+
+} // namespace
+
+TComboBox::TComboBox(TComponent *owner) : TWinControl(owner), items_(std::make_unique<TStrings>()) {
+    SetFillsBackground(true);
+    SetColor(clWindow);
+    auto widget = std::make_unique<ComboWidget>();
+    auto *combo = widget.get();
+    SetWidget(std::move(widget));
+    combo->setBackgroundRole(QPalette::Base);
+    ApplyColors();
+    SetTabStop(true);
+    SetBounds(GetLeft(), GetTop(), 145, 21);
+    items_->OnChange = [this] { ItemsChanged(); };
+
+    auto *edit = static_cast<ComboEdit *>(combo->lineEdit());
+    edit->BeforeEdit = [this, edit] {
+        lengthBeforeEdit_ = int(edit->text().size());
+        selectionBeforeEdit_ = int(edit->selectedText().size());
+    };
+    Link(QObject::connect(edit, &QLineEdit::textEdited, [this](const QString &text) { tw::Guarded([&] { TextEdited(text); }); }));
+    Link(QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
+        if (!updating_) itemIndex_ = index;
+    }));
+}
+
+TComboBox::~TComboBox() {
+    Unlink();
+    static_cast<ComboEdit *>(Edit())->BeforeEdit = nullptr;
+    items_->OnChange = nullptr;
+}
+
+QComboBox *TComboBox::Combo() const { return static_cast<QComboBox *>(Widget()); }
+QLineEdit *TComboBox::Edit() const { return Combo()->lineEdit(); }
+
+int TComboBox::GetDropDownCount() const { return Combo()->maxVisibleItems(); }
+
+AnsiString TComboBox::GetText() const { return tw::FromQString(Edit()->text()); }
+
+void TComboBox::SetText(const AnsiString &value) {
+    const QString text = tw::ToQString(value);
+    if (text == Edit()->text()) return;
+    updating_ = true;
+    const int entry = ExactEntry(text);
+    if (entry >= 0) Combo()->setCurrentIndex(entry);
+    Edit()->setText(text);
+    itemIndex_ = entry;
+    updating_ = false;
+}
+
+void TComboBox::SetItemIndex(int value) {
+    if (value < -1 || value >= items_->GetCount())
+        throw Exception("List index out of bounds (" + std::to_string(value) + ")");
+    updating_ = true;
+    Combo()->setCurrentIndex(value);
+    if (value < 0) Edit()->clear();
+    else Edit()->setText(Combo()->itemText(value));
+    itemIndex_ = value;
+    updating_ = false;
+}
+
+void TComboBox::ItemsChanged() {
+    updating_ = true;
+    const QString text = Edit()->text();
+    Combo()->clear();
+    for (int i = 0; i < items_->GetCount(); ++i) Combo()->addItem(tw::ToQString(items_->Get(i)));
+    Combo()->setCurrentIndex(-1);
+    Edit()->setText(text);
+    itemIndex_ = -1;
+    updating_ = false;
+}
+
+int TComboBox::ExactEntry(const QString &text) const {
+    if (text.isEmpty()) return -1;
+    for (int i = 0; i < Combo()->count(); ++i)
+        if (Combo()->itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void TComboBox::TextEdited(const QString &text) {
+    const bool typed = int(text.size()) > lengthBeforeEdit_ - selectionBeforeEdit_ &&
+                       Edit()->cursorPosition() == int(text.size());
+    lengthBeforeEdit_ = int(text.size());
+    selectionBeforeEdit_ = 0;
+    if (typed && !text.isEmpty()) {
+        for (int i = 0; i < Combo()->count(); ++i) {
+            const QString entry = Combo()->itemText(i);
+            if (entry.startsWith(text, Qt::CaseInsensitive)) {
+                updating_ = true;
+                Combo()->setCurrentIndex(i);
+                Edit()->setText(entry);
+                Edit()->setSelection(int(text.size()), int(entry.size() - text.size()));
+                itemIndex_ = i;
+                updating_ = false;
+                return;
+            }
+        }
+    }
+    const int entry = ExactEntry(text);
+    if (entry >= 0) {
+        updating_ = true;
+        Combo()->setCurrentIndex(entry);
+        Edit()->setText(text);
+        updating_ = false;
+    }
+    itemIndex_ = entry;
+}
+
+void TComboBox::ScaleBy(int numerator, int denominator) {
+    TWinControl::ScaleBy(numerator, denominator);
+    itemHeight_ = MulDiv(itemHeight_, numerator, denominator);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TStrings.h"
+#include "TWinControl.h"
+
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+
+// An editable drop-down combo box: an edit field and a list of 8-bit entries, not sorted, eight
+// of them visible when the list is open. Typing completes the field to the first entry that begins
+// with the typed text and selects that entry; after a deletion, or when no entry begins with the
+// text, the entry equal to the text is selected, or none (ItemIndex -1). What the user types never
+// becomes an entry.
+class TComboBox : public TWinControl {
+public:
+    static constexpr const char *StaticClassName = "TComboBox";
+
+    explicit TComboBox(TComponent *owner);
+    ~TComboBox() override;
+
+    AnsiString ClassName() const override { return StaticClassName; }
+    AnsiString GetText() const override;
+    void SetText(const AnsiString &value) override;
+
+    TStrings *GetItems() const { return items_.get(); }
+    int GetItemIndex() const { return itemIndex_; }
+    // Selects the entry and shows its text in the field; -1 selects none and empties the field.
+    // An index outside the list raises Exception.
+    void SetItemIndex(int value);
+    int GetItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int value) { itemHeight_ = value; }
+    int GetDropDownCount() const;
+
+    Property<TComboBox, TStrings *, &TComboBox::GetItems> Items{this};
+    Property<TComboBox, int, &TComboBox::GetItemIndex, &TComboBox::SetItemIndex> ItemIndex{this};
+    // Stored for the layout; an editable combo box draws its entries at the font's height.
+    Property<TComboBox, int, &TComboBox::GetItemHeight, &TComboBox::SetItemHeight> ItemHeight{this};
+    Property<TComboBox, int, &TComboBox::GetDropDownCount> DropDownCount{this};
+
+    void ScaleBy(int numerator, int denominator) override;
+
+private:
+    QComboBox *Combo() const;
+    QLineEdit *Edit() const;
+    void ItemsChanged();
+    void TextEdited(const QString &text);
+    int ExactEntry(const QString &text) const;
+
+    std::unique_ptr<TStrings> items_;
+    int itemIndex_ = -1;
+    int itemHeight_ = 13;
+    bool updating_ = false;
+    int lengthBeforeEdit_ = 0;
+    int selectionBeforeEdit_ = 0;
+};

@@ -1,0 +1,56 @@
+#include "TComponent.h"
+
+#include "runtime/Exception.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+} // namespace
+
+TComponent::TComponent(TComponent *owner) : owner_(owner) {
+    if (owner_ != nullptr) owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent() {
+    DestroyComponents();
+    if (owner_ != nullptr) owner_->Remove(this);
+}
+
+void TComponent::DestroyComponents() {
+    while (!components_.empty()) {
+        std::unique_ptr<TComponent> last(components_.back());
+        components_.pop_back();
+        last->owner_ = nullptr;
+        ComponentRemoved(last.get());
+    }
+}
+
+void TComponent::Remove(TComponent *component) {
+    auto it = std::find(components_.begin(), components_.end(), component);
+    if (it == components_.end()) return;
+    components_.erase(it);
+    ComponentRemoved(component);
+}
+
+void TComponent::SetName(const AnsiString &value) { name_ = value; }
+
+TComponent *TComponent::GetComponent(int index) const {
+    if (index < 0 || index >= GetComponentCount()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    return components_[static_cast<std::size_t>(index)];
+}
+
+TComponent *TComponent::FindComponent(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (TComponent *c : components_)
+        if (SameText(c->name_, name)) return c;
+    return nullptr;
+}

@@ -1,0 +1,139 @@
+#include "TControl.h"
+
+#include "QtBridge.h"
+#include "runtime/Exception.h"
+#include "TWinControl.h"
+#include "win32/WinBase.h"
+
+#include <QPalette>
+#include <QWidget>
+
+#include <algorithm>
+
+TControl::TControl(TComponent *owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
+    font_->OnChange = [this] {
+        if (!inheritingFont_) parentFont_ = false;
+        FontChanged();
+    };
+}
+
+TControl::~TControl() {
+    Unlink();
+    SetParent(nullptr);
+    font_->OnChange = nullptr;
+}
+
+void TControl::Unlink() {
+    for (auto &link : links_) QObject::disconnect(link);
+    links_.clear();
+}
+
+void TControl::SetWidget(std::unique_ptr<QWidget> widget) {
+    widget_ = std::move(widget);
+    widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+    widget_->setFont(tw::ToQFont(*font_));
+    ApplyColors();
+    ApplyBounds();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    ApplyBounds();
+}
+
+void TControl::ScaleBy(int numerator, int denominator) {
+    SetBounds(MulDiv(left_, numerator, denominator), MulDiv(top_, numerator, denominator),
+              MulDiv(width_, numerator, denominator), MulDiv(height_, numerator, denominator));
+    if (!parentFont_) font_->SetHeight(MulDiv(font_->GetHeight(), numerator, denominator));
+}
+
+void TControl::ApplyBounds() {
+    if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+}
+
+void TControl::SetParent(TWinControl *value) {
+    if (value == parent_) return;
+    if (value == this) throw Exception("A control cannot be its own parent");
+    if (parent_ != nullptr) {
+        auto &siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = value;
+    if (parent_ != nullptr) parent_->InsertControl(this);
+    if (widget_) {
+        widget_->setParent(parent_ != nullptr ? parent_->Widget() : nullptr);
+        ApplyBounds();
+        if (parent_ != nullptr) widget_->setVisible(visible_);
+    }
+    if (parent_ != nullptr && parentFont_) ParentFontChangedTo(*parent_->GetFont());
+}
+
+void TControl::SetVisible(bool value) {
+    visible_ = value;
+    if (widget_ && parent_ != nullptr) widget_->setVisible(value);
+}
+
+void TControl::SetEnabled(bool value) {
+    enabled_ = value;
+    if (widget_) widget_->setEnabled(value);
+}
+
+void TControl::SetText(const AnsiString &value) { text_ = value; }
+
+void TControl::SetColor(TColor value) {
+    color_ = value;
+    ApplyColors();
+}
+
+void TControl::SetParentFont(bool value) {
+    parentFont_ = value;
+    if (value && parent_ != nullptr) ParentFontChangedTo(*parent_->GetFont());
+}
+
+void TControl::ParentFontChangedTo(const TFont &font) {
+    inheritingFont_ = true;
+    try {
+        font_->Assign(font);
+    } catch (...) {
+        inheritingFont_ = false;
+        throw;
+    }
+    inheritingFont_ = false;
+}
+
+AnsiString TControl::GetAccessibleName() const { return widget_ ? tw::FromQString(widget_->accessibleName()) : AnsiString(); }
+
+void TControl::SetAccessibleName(const AnsiString &value) {
+    if (widget_) widget_->setAccessibleName(tw::ToQString(value));
+}
+
+void TControl::ApplyColors() {
+    if (!widget_) return;
+    QPalette palette = widget_->palette();
+    const QColor text = tw::ToQColor(font_->GetColor());
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
+    if (fillsBackground_) {
+        const QColor background = tw::ToQColor(color_);
+        palette.setColor(widget_->backgroundRole(), background);
+        if (widget_->backgroundRole() == QPalette::Window) widget_->setAutoFillBackground(true);
+    }
+    widget_->setPalette(palette);
+}
+
+void TControl::FontChanged() {
+    if (!widget_) return;
+    widget_->setFont(tw::ToQFont(*font_));
+    ApplyColors();
+}
+
+void TControl::SysColorsChanged() { ApplyColors(); }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "TComponent.h"
+#include "graphics/TColor.h"
+#include "graphics/TFont.h"
+#include "runtime/Property.h"
+
+#include <QMetaObject>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+class TWinControl;
+
+// A control: a component shown on the screen, standing in front of one toolkit widget that it
+// creates and owns. Positions are pixels relative to the parent's client area. The widget becomes
+// a child of the parent's widget while the control has a parent; before a control or its parent is
+// freed, the widget is taken out of the parent widget again, so the toolkit's own deletion of
+// children never reaches a widget that a control owns.
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent *owner);
+    ~TControl() override;
+
+    AnsiString ClassName() const override { return "TControl"; }
+
+    // The toolkit widget this control shows itself with.
+    QWidget *Widget() const { return widget_.get(); }
+
+    int GetLeft() const { return left_; }
+    void SetLeft(int value) { SetBounds(value, GetTop(), GetWidth(), GetHeight()); }
+    int GetTop() const { return top_; }
+    void SetTop(int value) { SetBounds(GetLeft(), value, GetWidth(), GetHeight()); }
+    virtual int GetWidth() const { return width_; }
+    void SetWidth(int value) { SetBounds(GetLeft(), GetTop(), value, GetHeight()); }
+    virtual int GetHeight() const { return height_; }
+    void SetHeight(int value) { SetBounds(GetLeft(), GetTop(), GetWidth(), value); }
+    // Moves and resizes at once; setting the values the control already has changes nothing.
+    virtual void SetBounds(int left, int top, int width, int height);
+    // Multiplies the stored geometry by numerator / denominator, for the layout's scaling rule.
+    virtual void ScaleBy(int numerator, int denominator);
+
+    TWinControl *GetParent() const { return parent_; }
+    void SetParent(TWinControl *value);
+
+    bool GetVisible() const { return visible_; }
+    virtual void SetVisible(bool value);
+    bool GetEnabled() const { return enabled_; }
+    void SetEnabled(bool value);
+
+    // The control's text: what Caption and Text both stand for.
+    virtual AnsiString GetText() const { return text_; }
+    virtual void SetText(const AnsiString &value);
+
+    TColor GetColor() const { return color_; }
+    void SetColor(TColor value);
+    TFont *GetFont() const { return font_.get(); }
+    bool GetParentFont() const { return parentFont_; }
+    void SetParentFont(bool value);
+
+    // The name assistive tools announce for the control.
+    AnsiString GetAccessibleName() const;
+    void SetAccessibleName(const AnsiString &value);
+
+    Property<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
+    Property<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
+    Property<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};
+    Property<TControl, int, &TControl::GetHeight, &TControl::SetHeight> Height{this};
+    Property<TControl, TWinControl *, &TControl::GetParent, &TControl::SetParent> Parent{this};
+    Property<TControl, bool, &TControl::GetVisible, &TControl::SetVisible> Visible{this};
+    Property<TControl, bool, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
+    RefProperty<TControl, AnsiString, &TControl::GetText, &TControl::SetText> Caption{this};
+    RefProperty<TControl, AnsiString, &TControl::GetText, &TControl::SetText> Text{this};
+    Property<TControl, TColor, &TControl::GetColor, &TControl::SetColor> Color{this};
+    Property<TControl, TFont *, &TControl::GetFont> Font{this};
+    Property<TControl, bool, &TControl::GetParentFont, &TControl::SetParentFont> ParentFont{this};
+    RefProperty<TControl, AnsiString, &TControl::GetAccessibleName, &TControl::SetAccessibleName> AccessibleName{this};
+
+    // Resolves the control's colours anew, after the system colours have changed.
+    virtual void SysColorsChanged();
+
+protected:
+    // Called once by each concrete control's constructor with the widget it stands in front of.
+    void SetWidget(std::unique_ptr<QWidget> widget);
+    // Remembers a connection from the widget into this control; Unlink drops them all. Concrete
+    // controls call Unlink first in their destructors, so no signal reaches a half-destroyed control.
+    void Link(QMetaObject::Connection connection) { links_.push_back(std::move(connection)); }
+    void Unlink();
+
+    // Puts the stored geometry on the widget.
+    virtual void ApplyBounds();
+    // Puts the colour and the font colour on the widget's palette.
+    virtual void ApplyColors();
+    virtual void FontChanged();
+
+    // Which palette role the control's Color fills; the widget fills its background only when
+    // this is set.
+    void SetFillsBackground(bool fills) { fillsBackground_ = fills; }
+
+private:
+    friend class TWinControl;
+    void ParentFontChangedTo(const TFont &font);
+
+    std::unique_ptr<QWidget> widget_;
+    std::vector<QMetaObject::Connection> links_;
+    TWinControl *parent_ = nullptr;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool parentFont_ = true;
+    bool fillsBackground_ = false;
+    bool inheritingFont_ = false;
+    AnsiString text_;
+    TColor color_ = clBtnFace;
+    std::unique_ptr<TFont> font_;
+};

@@ -1,0 +1,299 @@
+#include "TCustomForm.h"
+
+#include "HandlerGuard.h"
+#include "LayoutClasses.h"
+#include "LayoutReader.h"
+#include "QtBridge.h"
+#include "graphics/Screen.h"
+#include "win32/Resources.h"
+#include "win32/WinBase.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+bool SameAsciiText(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The window of a form: it reports the user's close to the form and lets the form decide where
+// Tab goes.
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TCustomForm &form) : form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        event->accept();
+        tw::Guarded([this] { form_.WindowClosed(); });
+    }
+    bool focusNextPrevChild(bool next) override {
+        tw::Guarded([this, next] { form_.SelectNext(next); });
+        return true;
+    }
+
+private:
+    TCustomForm &form_;
+};
+
+void CollectTabCycle(const TWinControl &parent, std::vector<TWinControl *> &out) {
+    for (TWinControl *control : parent.TabList()) {
+        if (control->CanFocus()) out.push_back(control);
+        CollectTabCycle(*control, out);
+    }
+}
+
+} // namespace
+
+TCustomForm::TCustomForm(TComponent *owner, std::string_view resourceName, std::initializer_list<tw::FormHandler> handlers)
+    : TScrollingWinControl(owner), resourceName_(resourceName), handlers_(handlers) {
+    TControl::SetVisible(false);
+    SetFillsBackground(true);
+    SetWidget(std::make_unique<FormWidget>(*this));
+    ApplyWindowFlags();
+    try {
+        const ResourceData *resource = FindResourceData(resourceName_);
+        if (resource == nullptr) throw Exception(tw::LayoutError(resourceName_, 0, "the form's layout resource is missing"));
+        ApplyLayout(resource->View());
+    } catch (...) {
+        DestroyComponents();
+        throw;
+    }
+}
+
+TCustomForm::~TCustomForm() {
+    closeHook_ = nullptr;
+    DestroyComponents();
+    Unlink();
+}
+
+void TCustomForm::ApplyLayout(std::string_view text) {
+    const tw::LayoutObject root = tw::ParseLayout(text, resourceName_);
+    if (!SameAsciiText(root.className, resourceName_))
+        throw Exception(tw::LayoutError(resourceName_, root.line, "the layout describes " + root.className + ", not " + resourceName_));
+    layoutClassName_ = root.className;
+    SetName(root.name);
+    SetLoading(true);
+    ApplyProperties(*this, root);
+    CreateChildren(*this, root);
+    ScaleLayout();
+    SetLoading(false);
+    Loaded();
+    for (LayoutControl &entry : layoutControls_) {
+        entry.Control->SetLoading(false);
+        entry.Control->Loaded();
+    }
+    ApplyBounds();
+}
+
+void TCustomForm::ApplyProperties(TControl &control, const tw::LayoutObject &object) {
+    tw::LayoutContext context{resourceName_, [this](const std::string &name, int line) { return FindHandler(name, line); }};
+    for (const tw::LayoutProperty &property : object.properties) tw::ApplyLayoutProperty(control, property, context);
+}
+
+void TCustomForm::CreateChildren(TWinControl &parent, const tw::LayoutObject &object) {
+    for (const tw::LayoutObject &child : object.children) {
+        const bool taken = SameAsciiText(child.name, GetName()) ||
+                           std::any_of(layoutControls_.begin(), layoutControls_.end(),
+                                       [&](const LayoutControl &e) { return SameAsciiText(e.Control->GetName(), child.name); });
+        if (taken) throw Exception(tw::LayoutError(resourceName_, child.line, "a second component is named " + child.name));
+        TControl *control = tw::CreateLayoutControl(child.className, this);
+        if (control == nullptr) throw Exception(tw::LayoutError(resourceName_, child.line, "unknown class " + child.className));
+        control->SetLoading(true);
+        control->SetName(child.name);
+        layoutControls_.push_back({control, child.line, false});
+        control->SetParent(&parent);
+        ApplyProperties(*control, child);
+        if (!child.children.empty()) {
+            auto *container = dynamic_cast<TWinControl *>(control);
+            if (container == nullptr || !container->AcceptsControls())
+                throw Exception(tw::LayoutError(resourceName_, child.children.front().line,
+                                                "a " + child.className + " cannot hold other controls"));
+            CreateChildren(*container, child);
+        }
+    }
+}
+
+void TCustomForm::ScaleLayout() {
+    const int screen = ScreenPixelsPerInch();
+    if (screen <= 0 || screen == pixelsPerInch_) return;
+    TFont &font = *GetFont();
+    const int before = tw::TextHeightOfZero(font);
+    font.SetHeight(MulDiv(font.GetHeight(), screen, pixelsPerInch_));
+    const int after = tw::TextHeightOfZero(font);
+    if (before <= 0 || after == before) return;
+    for (LayoutControl &entry : layoutControls_) entry.Control->ScaleBy(after, before);
+    clientWidth_ = MulDiv(clientWidth_, after, before);
+    clientHeight_ = MulDiv(clientHeight_, after, before);
+    TControl::SetBounds(GetLeft(), GetTop(), clientWidth_, clientHeight_);
+}
+
+TNotifyEvent TCustomForm::FindHandler(const std::string &name, int line) const {
+    for (const tw::FormHandler &handler : handlers_)
+        if (handler.Name == name) {
+            auto call = handler.Call;
+            TCustomForm *form = const_cast<TCustomForm *>(this);
+            return [form, call](TObject *sender) { call(*form, sender); };
+        }
+    throw Exception(tw::LayoutError(resourceName_, line, layoutClassName_ + " has no handler " + name));
+}
+
+TComponent *TCustomForm::Claim(std::string_view member, const char *expectedClass, bool (*isExpected)(TComponent *)) {
+    for (LayoutControl &entry : layoutControls_) {
+        if (entry.Control->GetName() != member) continue;
+        if (!isExpected(entry.Control))
+            throw Exception(tw::LayoutError(resourceName_, entry.Line,
+                                            "the member " + std::string(member) + " of " + layoutClassName_ + " is a " + expectedClass +
+                                                ", but the control " + entry.Control->GetName() + " is a " + entry.Control->ClassName()));
+        entry.Claimed = true;
+        return entry.Control;
+    }
+    throw Exception(tw::LayoutError(resourceName_, 0,
+                                    "the member " + std::string(member) + " of " + layoutClassName_ + " has no control in the layout"));
+}
+
+void TCustomForm::AfterConstruction() {
+    for (const LayoutControl &entry : layoutControls_)
+        if (!entry.Claimed)
+            throw Exception(tw::LayoutError(resourceName_, entry.Line,
+                                            "the control " + entry.Control->GetName() + " has no member in " + layoutClassName_));
+    tw::Guarded([this] {
+        if (OnCreate) OnCreate(this);
+    });
+}
+
+int TCustomForm::FrameWidth() const {
+    const QWidget *w = Widget();
+    return w->frameGeometry().width() - w->width();
+}
+
+int TCustomForm::FrameHeight() const {
+    const QWidget *w = Widget();
+    return w->frameGeometry().height() - w->height();
+}
+
+int TCustomForm::GetWidth() const { return clientWidth_ + FrameWidth(); }
+int TCustomForm::GetHeight() const { return clientHeight_ + FrameHeight(); }
+
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+    clientWidth_ = std::max(0, width - FrameWidth());
+    clientHeight_ = std::max(0, height - FrameHeight());
+    TControl::SetBounds(left, top, clientWidth_, clientHeight_);
+    ApplyBounds();
+}
+
+void TCustomForm::SetClientWidth(int value) {
+    clientWidth_ = std::max(0, value);
+    TControl::SetBounds(GetLeft(), GetTop(), clientWidth_, clientHeight_);
+    ApplyBounds();
+}
+
+void TCustomForm::SetClientHeight(int value) {
+    clientHeight_ = std::max(0, value);
+    TControl::SetBounds(GetLeft(), GetTop(), clientWidth_, clientHeight_);
+    ApplyBounds();
+}
+
+void TCustomForm::ApplyBounds() {
+    QWidget *w = Widget();
+    if (w == nullptr) return;
+    w->move(GetLeft(), GetTop());
+    const bool fixed = borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow || borderStyle_ == bsNone;
+    if (fixed) {
+        w->setFixedSize(clientWidth_, clientHeight_);
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        w->resize(clientWidth_, clientHeight_);
+    }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
+    borderStyle_ = value;
+    ApplyWindowFlags();
+    ApplyBounds();
+}
+
+void TCustomForm::SetBorderIcons(const TBorderIcons &value) {
+    borderIcons_ = value;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+
+void TCustomForm::ApplyWindowFlags() {
+    QWidget *w = Widget();
+    if (w == nullptr) return;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (borderStyle_ == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::WindowTitleHint;
+        if (borderIcons_.Contains(biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        const bool dialog = borderStyle_ == bsDialog || borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
+        if (!dialog && borderIcons_.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+        if (!dialog && borderIcons_.Contains(biMaximize) && (borderStyle_ == bsSizeable)) flags |= Qt::WindowMaximizeButtonHint;
+        if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin) flags |= Qt::MSWindowsFixedSizeDialogHint;
+    }
+    const bool visible = w->isVisible();
+    w->setWindowFlags(flags);
+    if (visible) w->show();
+}
+
+void TCustomForm::SetText(const AnsiString &value) {
+    TScrollingWinControl::SetText(value);
+    Widget()->setWindowTitle(tw::ToQString(value));
+}
+
+void TCustomForm::SetVisible(bool value) {
+    if (value) Show();
+    else Hide();
+}
+
+void TCustomForm::Show() {
+    TControl::SetVisible(true);
+    QWidget *w = Widget();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        const std::vector<TWinControl *> cycle = TabCycle();
+        if (!cycle.empty()) cycle.front()->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void TCustomForm::Hide() {
+    TControl::SetVisible(false);
+    Widget()->hide();
+}
+
+void TCustomForm::Close() { Widget()->close(); }
+
+void TCustomForm::WindowClosed() {
+    TControl::SetVisible(false);
+    if (closeHook_) closeHook_();
+}
+
+std::vector<TWinControl *> TCustomForm::TabCycle() const {
+    std::vector<TWinControl *> cycle;
+    CollectTabCycle(*this, cycle);
+    return cycle;
+}
+
+void TCustomForm::SelectNext(bool forward) {
+    const std::vector<TWinControl *> cycle = TabCycle();
+    if (cycle.empty()) return;
+    int current = -1;
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        if (cycle[i]->Focused()) current = static_cast<int>(i);
+    const int n = static_cast<int>(cycle.size());
+    int next;
+    if (current < 0) next = forward ? 0 : n - 1;
+    else next = (current + (forward ? 1 : n - 1)) % n;
+    cycle[static_cast<std::size_t>(next)]->Widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}

@@ -1,0 +1,54 @@
+#include "TImage.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+// Paints the bitmap's pixels straight from its memory: the image wraps the bitmap's rows without
+// copying them.
+class ImageWidget : public QWidget {
+public:
+    explicit ImageWidget(const std::unique_ptr<TBitmap> &bitmap) : bitmap_(bitmap) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        const TBitmap *bitmap = bitmap_.get();
+        if (bitmap == nullptr || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return;
+        const QImage image(reinterpret_cast<const uchar *>(bitmap->Bits()), bitmap->GetWidth(), bitmap->GetHeight(),
+                           qsizetype(bitmap->GetWidth()) * 4, QImage::Format_RGB32);
+        QPainter painter(this);
+        painter.drawImage(0, 0, image);
+    }
+
+private:
+    const std::unique_ptr<TBitmap> &bitmap_;
+};
+
+} // namespace
+
+TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
+    SetWidget(std::make_unique<ImageWidget>(bitmap_));
+    SetBounds(GetLeft(), GetTop(), 105, 105);
+}
+
+TImage::~TImage() {
+    Unlink();
+    if (bitmap_) bitmap_->OnChange = nullptr;
+}
+
+TCanvas *TImage::GetCanvas() const {
+    if (!bitmap_) {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetSize(GetWidth(), GetHeight());
+        QWidget *widget = Widget();
+        bitmap->OnChange = [widget] { widget->update(); };
+        bitmap_ = std::move(bitmap);
+        widget->update();
+    }
+    return bitmap_->GetCanvas();
+}

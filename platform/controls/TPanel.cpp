@@ -1,0 +1,52 @@
+#include "TPanel.h"
+
+#include "QtBridge.h"
+
+#include <QFrame>
+#include <QPainter>
+
+namespace {
+
+class PanelWidget : public QFrame {
+public:
+    PanelWidget() {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Raised);
+        setLineWidth(1);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QString caption;
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QFrame::paintEvent(event);
+        if (caption.isEmpty()) return;
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignCenter, caption);
+    }
+};
+
+} // namespace
+
+TPanel::TPanel(TComponent *owner) : TWinControl(owner) {
+    SetFillsBackground(true);
+    SetWidget(std::make_unique<PanelWidget>());
+    SetBounds(GetLeft(), GetTop(), 185, 41);
+}
+
+TPanel::~TPanel() { Unlink(); }
+
+void TPanel::SetText(const AnsiString &value) {
+    TWinControl::SetText(value);
+    auto *panel = static_cast<PanelWidget *>(Widget());
+    panel->caption = tw::ToQString(value);
+    panel->update();
+}
+
+void TPanel::SetBevelOuter(TBevelCut value) {
+    bevelOuter_ = value;
+    auto *panel = static_cast<PanelWidget *>(Widget());
+    panel->setFrameShape(value == bvNone ? QFrame::NoFrame : QFrame::Panel);
+    panel->setFrameShadow(value == bvLowered ? QFrame::Sunken : QFrame::Raised);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TWinControl.h"
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A raised panel that holds other controls: a 1-pixel outer bevel, no inner bevel, no border.
+class TPanel : public TWinControl {
+public:
+    static constexpr const char *StaticClassName = "TPanel";
+
+    explicit TPanel(TComponent *owner);
+    ~TPanel() override;
+
+    bool AcceptsControls() const override { return true; }
+    AnsiString ClassName() const override { return StaticClassName; }
+    void SetText(const AnsiString &value) override;
+
+    TBevelCut GetBevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut value);
+    // Painting off-screen and showing the result in one step. The toolkit already paints every
+    // widget of a window into an off-screen store that reaches the screen in one piece, so the
+    // panel and its children never flicker; the flag records what the program asked for.
+    bool GetDoubleBuffered() const { return doubleBuffered_; }
+    void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
+
+    Property<TPanel, TBevelCut, &TPanel::GetBevelOuter, &TPanel::SetBevelOuter> BevelOuter{this};
+    Property<TPanel, bool, &TPanel::GetDoubleBuffered, &TPanel::SetDoubleBuffered> DoubleBuffered{this};
+
+private:
+    TBevelCut bevelOuter_ = bvRaised;
+    bool doubleBuffered_ = false;
+};

@@ -1,0 +1,77 @@
+#include "TWinControl.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+int NextSequence() {
+    static int sequence = 0;
+    return ++sequence;
+}
+} // namespace
+
+TWinControl::TWinControl(TComponent *owner) : TControl(owner), tabSequence_(NextSequence()) {}
+
+TWinControl::~TWinControl() {
+    // Children still here are owned elsewhere: take their widgets out of ours before it goes.
+    while (!controls_.empty()) controls_.back()->SetParent(nullptr);
+}
+
+void TWinControl::InsertControl(TControl *control) {
+    controls_.push_back(control);
+    if (auto *win = dynamic_cast<TWinControl *>(control); win != nullptr && win->tabOrder_ < 0) {
+        int count = 0;
+        for (TControl *c : controls_)
+            if (c != control && dynamic_cast<TWinControl *>(c) != nullptr) ++count;
+        win->tabOrder_ = count;
+    }
+}
+
+void TWinControl::SetTabOrder(int value) {
+    tabOrder_ = value;
+    tabSequence_ = NextSequence();
+}
+
+void TWinControl::SetTabStop(bool value) {
+    tabStop_ = value;
+}
+
+std::vector<TWinControl *> TWinControl::TabList() const {
+    std::vector<TWinControl *> list;
+    for (TControl *c : controls_)
+        if (auto *win = dynamic_cast<TWinControl *>(c)) list.push_back(win);
+    std::stable_sort(list.begin(), list.end(), [](const TWinControl *a, const TWinControl *b) {
+        if (a->tabOrder_ != b->tabOrder_) return a->tabOrder_ < b->tabOrder_;
+        return a->tabSequence_ < b->tabSequence_;
+    });
+    return list;
+}
+
+bool TWinControl::CanFocus() const {
+    if (!tabStop_) return false;
+    for (const TControl *c = this; c != nullptr; c = c->GetParent())
+        if (!c->GetVisible() || !c->GetEnabled()) return false;
+    return true;
+}
+
+bool TWinControl::Focused() const {
+    QWidget *focus = QApplication::focusWidget();
+    return focus != nullptr && Widget() != nullptr && (focus == Widget() || Widget()->isAncestorOf(focus));
+}
+
+void TWinControl::SetFocus() {
+    if (Widget() != nullptr) Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    for (TControl *c : controls_)
+        if (c->GetParentFont()) c->ParentFontChangedTo(*GetFont());
+}
+
+void TWinControl::SysColorsChanged() {
+    TControl::SysColorsChanged();
+    for (TControl *c : controls_) c->SysColorsChanged();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <vector>
+
+// A control that can hold other controls and take the keyboard focus. Its children are listed in
+// the order they were given this parent; TabOrder sorts them for the Tab key.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent *owner);
+    ~TWinControl() override;
+
+    AnsiString ClassName() const override { return "TWinControl"; }
+
+    int GetControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl *GetControl(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+
+    int GetTabOrder() const { return tabOrder_; }
+    void SetTabOrder(int value);
+    bool GetTabStop() const { return tabStop_; }
+    void SetTabStop(bool value);
+
+    // Whether the control can take the focus now: a tab stop, visible and enabled, and so are all
+    // its parents.
+    bool CanFocus() const;
+    bool Focused() const;
+    void SetFocus();
+
+    Property<TWinControl, int, &TWinControl::GetControlCount> ControlCount{this};
+    Property<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+    Property<TWinControl, bool, &TWinControl::GetTabStop, &TWinControl::SetTabStop> TabStop{this};
+
+    // Whether the layout may place other controls inside this one.
+    virtual bool AcceptsControls() const { return false; }
+
+    // The windowed children in tab order (TabOrder, then the order they were added).
+    std::vector<TWinControl *> TabList() const;
+
+    void SysColorsChanged() override;
+
+protected:
+    void FontChanged() override;
+
+private:
+    friend class TControl;
+    void InsertControl(TControl *control);
+
+    std::vector<TControl *> controls_;
+    int tabOrder_ = -1;
+    int tabSequence_ = 0;
+    bool tabStop_ = false;
+};
