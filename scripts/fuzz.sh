@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-build-fuzz/fuzz/fuzz_textout -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+build-fuzz/fuzz/fuzz_textout -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix=build-fuzz/ -print_final_stats=1 "$scratch" fuzz/corpus

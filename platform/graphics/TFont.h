@@ -65,6 +65,9 @@ public:
 
     // The record a handle made from the description now would carry.
     LOGFONTA Describe() const;
+    // The record text is drawn with: the held handle's, or Describe() while the font holds none
+    // (reading it makes no handle).
+    LOGFONTA DrawingRecord() const;
 
     RefProperty<TFont, AnsiString, &TFont::GetName, &TFont::SetName> Name{this};
     Property<TFont, int, &TFont::GetSize, &TFont::SetSize> Size{this};

@@ -10,8 +10,15 @@
 //
 // Read-only properties leave the setter out. A property whose value is a pointer forwards `->`,
 // so that `Image1->Canvas->Brush->Color = clWhite;` walks through three getters.
-template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T) = nullptr>
+//
+// A left-out setter is a plain nullptr of type std::nullptr_t, told apart by its type: comparing
+// a member pointer with null is not a constant expression under every compiler option (g++ with
+// -fsanitize=undefined refuses it).
+template <class Owner, class T, T (Owner::*Get)() const, auto Set = nullptr>
 class Property {
+    static_assert(std::is_null_pointer_v<decltype(Set)> || std::is_same_v<decltype(Set), void (Owner::*)(T)>,
+                  "the setter takes the value: void (Owner::*)(T)");
+
 public:
     explicit Property(Owner *owner) : owner_(owner) {}
     Property(const Property &) = delete;
@@ -21,7 +28,7 @@ public:
     T operator()() const { return (owner_->*Get)(); }
 
     Property &operator=(T value)
-        requires(Set != nullptr)
+        requires(!std::is_null_pointer_v<decltype(Set)>)
     {
         (owner_->*Set)(std::move(value));
         return *this;
@@ -41,8 +48,11 @@ private:
 };
 
 // A property whose setter takes its value by const reference (strings, sets), to spare a copy.
-template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(const T &) = nullptr>
+template <class Owner, class T, T (Owner::*Get)() const, auto Set = nullptr>
 class RefProperty {
+    static_assert(std::is_null_pointer_v<decltype(Set)> || std::is_same_v<decltype(Set), void (Owner::*)(const T &)>,
+                  "the setter takes the value by const reference: void (Owner::*)(const T &)");
+
 public:
     explicit RefProperty(Owner *owner) : owner_(owner) {}
     RefProperty(const RefProperty &) = delete;
@@ -52,7 +62,7 @@ public:
     T operator()() const { return (owner_->*Get)(); }
 
     RefProperty &operator=(const T &value)
-        requires(Set != nullptr)
+        requires(!std::is_null_pointer_v<decltype(Set)>)
     {
         (owner_->*Set)(value);
         return *this;

@@ -2,6 +2,7 @@
 
 #include "CodePointDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 

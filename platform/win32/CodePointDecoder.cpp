@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <iconv.h>
@@ -81,15 +82,31 @@ std::size_t CodePointDecoder::Decode(std::string_view text, std::size_t pos, std
     out.resize(start + maxCount);
     std::size_t produced = 0;
     while (pos < text.size() && produced < maxCount) {
+        // Feed no more bytes than the characters still wanted can take (four bytes each at most
+        // in any code page), so decoding the start of a long text never touches the rest.
+        const std::size_t window = std::min(text.size() - pos, (maxCount - produced) * 4);
+        const bool windowEndsText = pos + window == text.size();
         char *in = const_cast<char *>(text.data() + pos);
-        std::size_t inLeft = text.size() - pos;
+        std::size_t inLeft = window;
         char *outPtr = reinterpret_cast<char *>(out.data() + start + produced);
         std::size_t outLeft = (maxCount - produced) * sizeof(char32_t);
         const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         const int error = errno;
-        pos = static_cast<std::size_t>(in - text.data());
+        const std::size_t stopped = static_cast<std::size_t>(in - text.data());
         produced = maxCount - outLeft / sizeof(char32_t);
-        if (result != static_cast<std::size_t>(-1) || error == E2BIG) break;
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG) {
+            pos = stopped;
+            if (result != static_cast<std::size_t>(-1) && !windowEndsText) continue;
+            break;
+        }
+        if (error == EINVAL && !windowEndsText && stopped > pos) {
+            // A character cut by the window's end: the next window starts with it.
+            pos = stopped;
+            continue;
+        }
+        pos = stopped;
+        // The characters before the bad bytes filled the request: the next call deals with them.
+        if (produced == maxCount) break;
         // EILSEQ: a byte that does not decode here; EINVAL: the text ends inside a character.
         // Either way one replacement character stands for the bad bytes and decoding goes on.
         const auto b = static_cast<unsigned char>(text[pos]);

@@ -17,9 +17,9 @@ public:
     // codePage may be CP_ACP; an unknown code page decodes each byte as Latin-1.
     explicit CodePointDecoder(UINT codePage);
 
-    // Appends the code points of text[pos...] to out, stopping once it holds at least maxCount
-    // more (at most a few past) or the text ends; returns the position where decoding stopped,
-    // always past pos when pos < text.size() and maxCount > 0.
+    // Appends the code points of text[pos...] to out, stopping once it holds maxCount more or
+    // the text ends; returns the position where decoding stopped, always past pos when
+    // pos < text.size() and maxCount > 0.
     std::size_t Decode(std::string_view text, std::size_t pos, std::u32string &out, std::size_t maxCount) const;
 
 private:

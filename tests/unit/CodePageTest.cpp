@@ -1,4 +1,5 @@
 #include "win32/CodePage.h"
+#include "win32/CodePointDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,31 @@ TEST_F(CodePage, DecodingNeverDropsTheRestOfTheText) {
         ASSERT_GE(decoded.size(), 4u);
         ASSERT_EQ(decoded.substr(decoded.size() - 4), std::u32string(U"\0END", 4)) << "round " << round;
         ASSERT_LE(decoded.size(), text.size());
+    }
+}
+
+TEST_F(CodePage, DecodingPieceByPieceGivesWhatDecodingAtOnceGives) {
+    // The text renderer decodes a few characters at a time; a character or a bad sequence cut by
+    // a piece's end must come out the same as when the whole text is decoded.
+    std::mt19937 random(99);
+    const std::string alphabet[] = {"A", "\xA4\xA4", "\xB1\xDB", "\xA4", "\x81\x41", "\xFF", "\xE6\x97\x8B", "\xE6", "\n"};
+    for (UINT codePage : {950u, 65001u}) {
+        const tw::CodePointDecoder decoder(codePage);
+        for (int round = 0; round < 500; ++round) {
+            std::string text;
+            for (int i = int(random() % 30); i > 0; --i) text += alphabet[random() % std::size(alphabet)];
+            const std::u32string whole = AnsiToCodePoints(text, codePage);
+            for (std::size_t piece : {1u, 2u, 3u, 7u}) {
+                std::u32string pieces;
+                std::size_t pos = 0;
+                while (pos < text.size()) {
+                    const std::size_t next = decoder.Decode(text, pos, pieces, piece);
+                    ASSERT_GT(next, pos) << "no progress";
+                    pos = next;
+                }
+                ASSERT_EQ(pieces, whole) << "code page " << codePage << ", pieces of " << piece << ", round " << round;
+            }
+        }
     }
 }
 

@@ -1,0 +1,59 @@
+// Drives TextOut with arbitrary bytes, angles, colours, heights, positions and background modes
+// on a small bitmap. Any crash, hang, leak or undefined behaviour is a finding.
+
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+#include "win32/CodePage.h"
+#include "win32/WinGdi.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Faces the program and its tests ask for: the Kai name in code page 950, an installed TrueType
+// face, a face that exists only as Type 1 and CFF, one that does not exist, and no name at all.
+const char *const FaceNames[] = {"\xBC\xD0\xB7\xA2\xC5\xE9", "DejaVu Sans", "Nimbus Sans", "No Such Face", ""};
+const BYTE Precisions[] = {OUT_TT_ONLY_PRECIS, OUT_DEFAULT_PRECIS};
+const UINT CodePages[] = {950, CP_UTF8, 1252};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const int width = input.ConsumeIntegralInRange(0, 48);
+    const int height = input.ConsumeIntegralInRange(0, 48);
+    const auto escapement = input.ConsumeIntegral<std::int32_t>();
+    const auto textColor = static_cast<TColor>(input.ConsumeIntegral<std::int32_t>());
+    const auto brushColor = static_cast<TColor>(input.ConsumeIntegral<std::int32_t>());
+    const bool clear = input.ConsumeBool();
+    const int x = input.ConsumeIntegralInRange(-100, 100);
+    const int y = input.ConsumeIntegralInRange(-100, 100);
+    const int fontHeight = input.ConsumeIntegralInRange(-80, 80);
+    const char *face = FaceNames[input.ConsumeIntegralInRange<std::size_t>(0, std::size(FaceNames) - 1)];
+    const BYTE precision = Precisions[input.ConsumeIntegralInRange<std::size_t>(0, std::size(Precisions) - 1)];
+    const UINT codePage = CodePages[input.ConsumeIntegralInRange<std::size_t>(0, std::size(CodePages) - 1)];
+    const std::string text = input.ConsumeRemainingBytesAsString();
+
+    SetACPForTesting(codePage);
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    TCanvas *canvas = bitmap.Canvas;
+    canvas->Font->Height = fontHeight;
+    canvas->Font->Name = face;
+    LOGFONTA record;
+    GetObjectA(canvas->Font->Handle, sizeof record, &record);
+    record.lfEscapement = record.lfOrientation = escapement;
+    record.lfOutPrecision = precision;
+    canvas->Font->Handle = CreateFontIndirectA(&record);
+    canvas->Font->Color = textColor;
+    canvas->Brush->Color = brushColor;
+    if (clear) canvas->Brush->Style = bsClear;
+    canvas->TextOut(x, y, text);
+    canvas->TextWidth(text);
+    canvas->TextHeight(text);
+    SetACPForTesting(0);
+    return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace tw {
+
+// One opened font file (or one face of a collection), shared by every realised font that uses
+// it, whatever its size or angle. Sizes live in FreeType size objects of their own, one per em
+// size, so realised fonts of different heights never fight over the face's active size.
+class Face {
+public:
+    Face(FT_Face face, std::string file, int index);
+    ~Face();
+    Face(const Face &) = delete;
+    Face &operator=(const Face &) = delete;
+
+    FT_Face Handle() const { return face_; }
+    const std::string &File() const { return file_; }
+    int Index() const { return index_; }
+    std::string Family() const;
+    bool HasChar(char32_t c) const { return FT_Get_Char_Index(face_, c) != 0; }
+
+    // Font units per em and the Windows ascent and descent (OS/2 usWinAscent and usWinDescent;
+    // the horizontal header's where the face has no OS/2 table), in font units.
+    int UnitsPerEm() const { return unitsPerEm_; }
+    int WinAscent() const { return winAscent_; }
+    int WinDescent() const { return winDescent_; }
+
+    // Makes the face's size at this em height (26.6 pixels) the active one; false if FreeType
+    // cannot scale the face to it.
+    bool ActivateSize(FT_F26Dot6 em);
+
+private:
+    FT_Face face_;
+    std::string file_;
+    int index_;
+    int unitsPerEm_ = 1000;
+    int winAscent_ = 800;
+    int winDescent_ = 200;
+    std::map<FT_F26Dot6, FT_Size> sizes_;
+    FT_F26Dot6 activeEm_ = -1;
+};
+
+// The process's FreeType library and every face it has opened, each font file opened once for
+// the life of the process.
+class FaceCache {
+public:
+    static FaceCache &Instance();
+    ~FaceCache();
+    FaceCache(const FaceCache &) = delete;
+    FaceCache &operator=(const FaceCache &) = delete;
+
+    FT_Library Library() const { return library_; }
+    // The face of that file and index, opened on first use; null if FreeType cannot open it.
+    Face *Open(const std::string &file, int index);
+    // How many times a font file has been opened: stays put once every face in use is open.
+    std::size_t OpenCount() const { return openCount_; }
+
+private:
+    FaceCache();
+
+    FT_Library library_ = nullptr;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
+    std::size_t openCount_ = 0;
+};
+
+} // namespace tw

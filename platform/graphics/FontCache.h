@@ -1,0 +1,40 @@
+#pragma once
+
+#include "../win32/WinGdi.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+namespace tw {
+
+class RealizedFont;
+
+// Realised fonts by their logical font record, byte for byte. Holds a bounded number: when full
+// it starts afresh, which costs a few glyph lookups but never reopens a face.
+class FontCache {
+public:
+    static FontCache &Instance();
+    ~FontCache();
+    FontCache(const FontCache &) = delete;
+    FontCache &operator=(const FontCache &) = delete;
+
+    // The realised font for the record, or null when no face can draw it. Valid until the next
+    // call.
+    RealizedFont *Get(const LOGFONTA &record);
+
+private:
+    FontCache();
+
+    using Key = std::array<unsigned char, sizeof(LOGFONTA)>;
+    struct KeyHash {
+        std::size_t operator()(const Key &key) const;
+    };
+
+    std::unordered_map<Key, std::unique_ptr<RealizedFont>, KeyHash> fonts_;
+    Key lastKey_{};
+    RealizedFont *last_ = nullptr;
+};
+
+} // namespace tw

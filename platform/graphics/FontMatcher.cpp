@@ -1,0 +1,195 @@
+#include "FontMatcher.h"
+
+#include "../win32/CodePage.h"
+#include "FaceCache.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tw {
+
+namespace {
+
+// The face the program asks for, in code page 950, and the Kai-style TrueType faces that stand
+// in for it where the machine has no face of that name, best first.
+const char *const KaiName = "\xE6\xA8\x99\xE6\xA5\xB7\xE9\xAB\x94"; // 標楷體 in UTF-8
+const char *const KaiSubstitutes[] = {
+    "AR PL UKai TW", "AR PL KaitiM Big5", "AR PL UKai HK", "AR PL UKai TW MBE", "AR PL UKai CN",
+};
+
+void AppendUtf8(std::string &out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+bool AcceptableFormat(FcPattern *font, bool trueTypeOnly) {
+    FcBool outline = FcFalse;
+    if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) return false;
+    FcBool scalable = FcFalse;
+    if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) return false;
+    if (!trueTypeOnly) return true;
+    FcChar8 *format = nullptr;
+    return FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+           std::strcmp(reinterpret_cast<const char *>(format), "TrueType") == 0;
+}
+
+bool HasFamily(FcPattern *font, const std::string &family) {
+    FcChar8 *name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8 *>(family.c_str())) == 0) return true;
+    return false;
+}
+
+bool FileAndIndex(FcPattern *font, std::string &file, int &index) {
+    FcChar8 *path = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch) return false;
+    file = reinterpret_cast<const char *>(path);
+    index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return true;
+}
+
+} // namespace
+
+FontMatcher &FontMatcher::Instance() {
+    static FontMatcher matcher;
+    return matcher;
+}
+
+FontMatcher::FontMatcher() { config_ = FcInitLoadConfigAndFonts(); }
+
+FontMatcher::~FontMatcher() {
+    for (auto &[request, list] : candidates_)
+        for (Candidate &c : list) FcCharSetDestroy(static_cast<FcCharSet *>(c.charset));
+    if (config_ != nullptr) FcConfigDestroy(static_cast<FcConfig *>(config_));
+}
+
+FontMatcher::Request FontMatcher::RequestFor(const LOGFONTA &record) {
+    Request request;
+    const std::size_t length = strnlen(record.lfFaceName, LF_FACESIZE);
+    for (char32_t c : AnsiToCodePoints(std::string_view(record.lfFaceName, length), CP_ACP))
+        if (c != 0) AppendUtf8(request.family, c);
+    request.trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
+    if (record.lfWeight <= 0) request.weight = FC_WEIGHT_REGULAR;
+    else request.weight = FcWeightFromOpenType(std::min<int>(record.lfWeight, 1000));
+    request.slant = record.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    return request;
+}
+
+Face *FontMatcher::MatchPrimary(const LOGFONTA &record) {
+    if (fault_ || config_ == nullptr) return nullptr;
+    const Request request = RequestFor(record);
+    auto it = primaries_.find(request);
+    if (it == primaries_.end()) it = primaries_.emplace(request, FindPrimary(request)).first;
+    return it->second;
+}
+
+Face *FontMatcher::FindPrimary(const Request &request) {
+    if (!request.family.empty())
+        if (Face *face = MatchFamily(request, request.family)) return face;
+    if (request.family == KaiName)
+        for (const char *substitute : KaiSubstitutes)
+            if (Face *face = MatchFamily(request, substitute)) return face;
+    // No face of that name: the first acceptable face in fontconfig's ranking for the request.
+    for (const Candidate &candidate : CandidatesFor(request))
+        if (Face *face = FaceCache::Instance().Open(candidate.file, candidate.index)) return face;
+    return nullptr;
+}
+
+// The best face of exactly that family in the acceptable formats, or null.
+Face *FontMatcher::MatchFamily(const Request &request, const std::string &family) {
+    auto *config = static_cast<FcConfig *>(config_);
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.weight);
+    FcPatternAddInteger(pattern, FC_SLANT, request.slant);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet *set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    Face *found = nullptr;
+    if (set != nullptr) {
+        for (int i = 0; i < set->nfont && found == nullptr; ++i) {
+            FcPattern *font = set->fonts[i];
+            if (!HasFamily(font, family) || !AcceptableFormat(font, request.trueTypeOnly)) continue;
+            std::string file;
+            int index = 0;
+            if (FileAndIndex(font, file, index)) found = FaceCache::Instance().Open(file, index);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+const std::vector<FontMatcher::Candidate> &FontMatcher::CandidatesFor(const Request &request) {
+    auto it = candidates_.find(request);
+    if (it != candidates_.end()) return it->second;
+    std::vector<Candidate> list;
+    auto *config = static_cast<FcConfig *>(config_);
+    FcPattern *pattern = FcPatternCreate();
+    if (!request.family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(request.family.c_str()));
+    if (request.family == KaiName)
+        for (const char *substitute : KaiSubstitutes)
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(substitute));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.weight);
+    FcPatternAddInteger(pattern, FC_SLANT, request.slant);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet *set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    if (set != nullptr) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern *font = set->fonts[i];
+            if (!AcceptableFormat(font, request.trueTypeOnly)) continue;
+            Candidate candidate;
+            FcCharSet *charset = nullptr;
+            if (!FileAndIndex(font, candidate.file, candidate.index) ||
+                FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch)
+                continue;
+            candidate.charset = FcCharSetCopy(charset);
+            list.push_back(std::move(candidate));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pattern);
+    return candidates_.emplace(request, std::move(list)).first->second;
+}
+
+Face *FontMatcher::MatchFallback(const LOGFONTA &record, char32_t c) {
+    if (fault_ || config_ == nullptr) return nullptr;
+    const Request request = RequestFor(record);
+    auto key = std::make_pair(request, c);
+    auto it = fallbacks_.find(key);
+    if (it != fallbacks_.end()) return it->second;
+    Face *found = nullptr;
+    for (const Candidate &candidate : CandidatesFor(request)) {
+        if (!FcCharSetHasChar(static_cast<FcCharSet *>(candidate.charset), c)) continue;
+        Face *face = FaceCache::Instance().Open(candidate.file, candidate.index);
+        if (face != nullptr && face->HasChar(c)) {
+            found = face;
+            break;
+        }
+    }
+    fallbacks_.emplace(std::move(key), found);
+    return found;
+}
+
+} // namespace tw

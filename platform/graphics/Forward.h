@@ -1,0 +1,9 @@
+#pragma once
+
+// Forward declarations of the graphics core, for headers that only pass these around.
+class TBitmap;
+class TBrush;
+class TCanvas;
+class TFont;
+struct TPoint;
+struct TRect;

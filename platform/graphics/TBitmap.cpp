@@ -1,0 +1,52 @@
+#include "TBitmap.h"
+
+#include "../runtime/Exception.h"
+#include "TCanvas.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace {
+bool bitmapCreationFault = false;
+
+// The largest picture a bitmap takes: 2^28 pixels (1 GiB). Larger requests are refused the way
+// the system refuses a bitmap it cannot hold, rather than left to fail somewhere deeper.
+constexpr std::size_t MaxPixels = std::size_t(1) << 28;
+
+[[noreturn]] void OutOfResources() { throw EOutOfResources("Out of system resources"); }
+} // namespace
+
+void SetBitmapCreationFaultForTesting(bool fail) { bitmapCreationFault = fail; }
+
+TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height) {
+    if (bitmapCreationFault) OutOfResources();
+    // A negative extent makes an empty picture.
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (count > MaxPixels) OutOfResources();
+    try {
+        std::vector<std::uint32_t> pixels(count, 0xFFFFFFFFu);
+        pixels_.swap(pixels);
+    } catch (const std::bad_alloc &) {
+        OutOfResources();
+    }
+    width_ = width;
+    height_ = height;
+    Changed();
+}
+
+COLORREF TBitmap::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFFu;
+    const std::uint32_t p = pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}
+
+void TBitmap::Changed() {
+    if (OnChange) OnChange();
+}

@@ -1,0 +1,47 @@
+#include "TCanvas.h"
+
+#include "TBitmap.h"
+#include "TextRenderer.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+std::uint32_t PixelOf(COLORREF color) {
+    const std::uint32_t r = color & 0xFFu, g = (color >> 8) & 0xFFu, b = (color >> 16) & 0xFFu;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+} // namespace
+
+TCanvas::TCanvas(TBitmap &bitmap) : bitmap_(bitmap), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {}
+
+void TCanvas::FillRect(const TRect &rect) {
+    if (brush_->GetStyle() == bsClear) return;
+    const int left = std::max(rect.Left, 0), top = std::max(rect.Top, 0);
+    const int right = std::min(rect.Right, bitmap_.GetWidth()), bottom = std::min(rect.Bottom, bitmap_.GetHeight());
+    if (left < right && top < bottom) {
+        const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
+        if (left == 0 && right == bitmap_.GetWidth()) {
+            // Whole rows lie end to end: one run, without a loop head and tail per row.
+            std::fill_n(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
+        } else {
+            for (int y = top; y < bottom; ++y) std::fill(bitmap_.ScanLine(y) + left, bitmap_.ScanLine(y) + right, pixel);
+        }
+    }
+    bitmap_.Changed();
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString &text) {
+    std::optional<COLORREF> background;
+    if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
+    tw::TextRenderer::Draw(bitmap_, x, y, text, font_->DrawingRecord(), ColorToRGB(font_->GetColor()), background);
+    bitmap_.Changed();
+}
+
+int TCanvas::TextWidth(const AnsiString &text) {
+    LOGFONTA record = font_->DrawingRecord();
+    record.lfEscapement = record.lfOrientation = 0;
+    return tw::TextRenderer::Width(text, record);
+}
+
+int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(font_->DrawingRecord()); }

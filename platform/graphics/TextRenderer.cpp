@@ -1,0 +1,240 @@
+#include "TextRenderer.h"
+
+#include "../win32/CodePage.h"
+#include "../win32/CodePointDecoder.h"
+#include "FaceCache.h"
+#include "FontCache.h"
+#include "GlyphCache.h"
+#include "RealizedFont.h"
+#include "TBitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#endif
+
+namespace tw {
+
+namespace {
+
+// Characters are decoded this many at a time, so a long text is converted only as far as it is
+// drawn.
+constexpr std::size_t DecodeChunk = 64;
+
+std::uint32_t PixelOf(COLORREF color) {
+    const std::uint32_t r = color & 0xFFu, g = (color >> 8) & 0xFFu, b = (color >> 16) & 0xFFu;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// (x + 127.5) / 255 rounded, exactly, for x up to 255 * 255; on two 16-bit lanes at once.
+inline std::uint32_t Div255Lanes(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Coverage a of the colour over the pixel: each channel becomes (c·a + d·(255 − a)) / 255, so a
+// colour equal to the pixel leaves it exactly as it was.
+inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t srcRB, std::uint32_t srcG, std::uint32_t a) {
+    const std::uint32_t na = 255 - a;
+    const std::uint32_t rb = Div255Lanes(srcRB * a + (dst & 0x00FF00FFu) * na);
+    const std::uint32_t g = Div255Lanes(srcG * a + ((dst >> 8) & 0xFFu) * na);
+    return 0xFF000000u | rb | (g << 8);
+}
+
+// Blends `count` pixels of one row: coverage a of `pixel` over each, every channel becoming
+// (c·a + d·(255 − a)) / 255 with exact rounding, so full coverage gives the colour itself and a
+// colour equal to the pixel leaves it as it was.
+void BlendRowScalar(std::uint32_t *out, const std::uint8_t *coverage, long count, std::uint32_t pixel) {
+    const std::uint32_t srcRB = pixel & 0x00FF00FFu;
+    const std::uint32_t srcG = (pixel >> 8) & 0xFFu;
+    for (long i = 0; i < count; ++i) {
+        const std::uint32_t a = coverage[i];
+        if (a == 255) out[i] = pixel;
+        else if (a != 0) out[i] = Blend(out[i], srcRB, srcG, a);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same, four pixels at a time in 16-bit lanes (SSE2, which every x86-64 has).
+void BlendRowSse2(std::uint32_t *out, const std::uint8_t *coverage, long count, std::uint32_t pixel) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), zero);
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    long i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, coverage + i, sizeof four);
+        if (four == 0) continue;
+        __m128i a = _mm_cvtsi32_si128(static_cast<int>(four));
+        a = _mm_unpacklo_epi8(a, a);
+        a = _mm_unpacklo_epi16(a, a);
+        const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + i));
+        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(source, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo)));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(source, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi)));
+        lo = _mm_add_epi16(lo, half);
+        hi = _mm_add_epi16(hi, half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    BlendRowScalar(out + i, coverage + i, count - i, pixel);
+}
+
+const auto BlendRow = BlendRowSse2;
+#else
+const auto BlendRow = BlendRowScalar;
+#endif
+
+void BlendImage(TBitmap &bitmap, const GlyphImage &image, long originX, long originY, std::uint32_t pixel) {
+    const long width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    const long left = originX + image.Left, top = originY + image.Top;
+    const long y0 = std::max(0L, top), y1 = std::min(height, top + image.Rows);
+    if (left >= width || left + image.Width <= 0 || y0 >= y1) return;
+    for (long y = y0; y < y1; ++y) {
+        const std::size_t row = std::size_t(y - top);
+        const GlyphImage::Span span = image.Spans[row];
+        const long x0 = std::max(0L, left + span.First), x1 = std::min(width, left + span.Last);
+        if (x0 >= x1) continue;
+        BlendRow(bitmap.ScanLine(static_cast<int>(y)) + x0,
+                 image.Coverage.data() + row * std::size_t(image.Width) + std::size_t(x0 - left), x1 - x0, pixel);
+    }
+}
+
+struct Vec {
+    double x, y;
+};
+
+// Fills the pixels whose centres lie inside the convex polygon.
+void FillConvex(TBitmap &bitmap, const std::array<Vec, 4> &points, std::uint32_t pixel) {
+    const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    double minY = points[0].y, maxY = points[0].y;
+    for (const Vec &p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int yStart = static_cast<int>(std::max(0.0, std::ceil(minY - 0.5)));
+    const int yEnd = static_cast<int>(std::min<double>(height, std::ceil(maxY - 0.5)));
+    for (int y = yStart; y < yEnd; ++y) {
+        const double cy = y + 0.5;
+        double lo = 1e300, hi = -1e300;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Vec &a = points[i];
+            const Vec &b = points[(i + 1) % points.size()];
+            if ((a.y <= cy && b.y > cy) || (b.y <= cy && a.y > cy)) {
+                const double x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+        if (lo > hi) continue;
+        const int xStart = static_cast<int>(std::max(0.0, std::ceil(lo - 0.5)));
+        const int xEnd = static_cast<int>(std::min<double>(width, std::ceil(hi - 0.5)));
+        if (xStart < xEnd) std::fill(bitmap.ScanLine(y) + xStart, bitmap.ScanLine(y) + xEnd, pixel);
+    }
+}
+
+// The advance width of the whole text, decoding all of it.
+double AdvanceWidth(RealizedFont &font, std::string_view text) {
+    const CodePointDecoder decoder(CP_ACP);
+    std::u32string chunk;
+    double width = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        chunk.clear();
+        pos = decoder.Decode(text, pos, chunk, DecodeChunk);
+        for (char32_t c : chunk) width += font.GlyphFor(c).advance;
+    }
+    return width;
+}
+
+} // namespace
+
+void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
+                        COLORREF color, std::optional<COLORREF> background) {
+    if (text.empty()) return;
+    RealizedFont *font = FontCache::Instance().Get(record);
+    if (font == nullptr) return;
+
+    const double c = font->Cos(), s = font->Sin();
+    const Vec u{c, -s}, v{s, c};
+    const double ascent = font->Ascent();
+    const Vec start{x + ascent * v.x, y + ascent * v.y};
+
+    if (background) {
+        const double w = AdvanceWidth(*font, text);
+        const double h = font->CellHeight();
+        const Vec p{double(x), double(y)};
+        FillConvex(bitmap,
+                   {Vec{p.x, p.y}, Vec{p.x + w * u.x, p.y + w * u.y}, Vec{p.x + w * u.x + h * v.x, p.y + w * u.y + h * v.y},
+                    Vec{p.x + h * v.x, p.y + h * v.y}},
+                   PixelOf(*background));
+    }
+
+    const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    if (width <= 0 || height <= 0) return;
+
+    // Where along the baseline and how far across it the surface lies, seen from the pen's start:
+    // a glyph whose pen is farther than `reach` from the surface in either direction cannot
+    // touch it. Glyph ink stays within an em or so of its pen; twice the em and the cell height
+    // leave room for any face.
+    const double em = font->Em() / 64.0;
+    const double reach = 2 * em + font->CellHeight() + 2;
+    double sMin = 1e300, sMax = -1e300, tMin = 1e300, tMax = -1e300;
+    for (const Vec corner : {Vec{0, 0}, Vec{double(width), 0}, Vec{0, double(height)}, Vec{double(width), double(height)}}) {
+        const double dx = corner.x - start.x, dy = corner.y - start.y;
+        const double along = dx * u.x + dy * u.y, across = dx * v.x + dy * v.y;
+        sMin = std::min(sMin, along);
+        sMax = std::max(sMax, along);
+        tMin = std::min(tMin, across);
+        tMax = std::max(tMax, across);
+    }
+    if (tMax < -reach || tMin > reach) return; // the baseline passes wide of the surface
+
+    const std::uint32_t pixel = PixelOf(color);
+    GlyphCache &glyphs = GlyphCache::Instance();
+    const CodePointDecoder decoder(CP_ACP);
+    std::u32string chunk;
+    chunk.reserve(DecodeChunk + 8);
+    double pen = 0; // distance travelled along u
+    constexpr double steps = GlyphCache::SubpixelSteps;
+    for (std::size_t pos = 0; pos < text.size();) {
+        chunk.clear();
+        pos = decoder.Decode(text, pos, chunk, DecodeChunk);
+        for (char32_t ch : chunk) {
+            // Advances are never negative, so once the pen has passed the surface's far side
+            // nothing later can reach it.
+            if (pen > sMax + reach) return;
+            const RealizedFont::Glyph &glyph = font->GlyphFor(ch);
+            if (glyph.face != nullptr && pen + glyph.advance >= sMin - reach) {
+                const double px = start.x + pen * u.x, py = start.y + pen * u.y;
+                const long qx = std::lround(px * steps), qy = std::lround(py * steps);
+                const long ix = static_cast<long>(std::floor(qx / steps)), iy = static_cast<long>(std::floor(qy / steps));
+                const GlyphCache::Key key{glyph.face, glyph.index, font->Em(), font->AngleTenths(),
+                                          static_cast<std::uint8_t>(qx - ix * long(steps)),
+                                          static_cast<std::uint8_t>(qy - iy * long(steps))};
+                if (const GlyphImage *image = glyphs.Get(key, *glyph.face, font->Matrix()))
+                    BlendImage(bitmap, *image, ix, iy, pixel);
+            }
+            pen += glyph.advance;
+        }
+    }
+}
+
+int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
+    RealizedFont *font = FontCache::Instance().Get(record);
+    if (font == nullptr) return 0;
+    return static_cast<int>(std::lround(AdvanceWidth(*font, text)));
+}
+
+int TextRenderer::Height(const LOGFONTA &record) {
+    RealizedFont *font = FontCache::Instance().Get(record);
+    return font == nullptr ? 0 : font->CellHeight();
+}
+
+} // namespace tw

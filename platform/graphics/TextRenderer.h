@@ -1,0 +1,35 @@
+#pragma once
+
+#include "../win32/WinGdi.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+class TBitmap;
+
+namespace tw {
+
+// Draws 8-bit text (ANSI code page) turned by a logical font record's escapement onto a bitmap.
+//
+// The frame of a turned string, for an angle a counter-clockwise on the screen (y grows
+// downward): u = (cos a, -sin a) runs along the baseline, v = (sin a, cos a) from the tops of the
+// characters down. (x, y) is the top-left corner P of the string's cell; the cell is the
+// rectangle P + s·u + t·v with 0 <= s <= the string's advance width and 0 <= t <= the cell
+// height (ascent plus descent). The pen starts on the baseline at P + ascent·v and moves along u
+// by each character's advance; each glyph's outline is turned by a and placed at the pen.
+class TextRenderer {
+public:
+    // Draws the text in `color` (0x00BBGGRR). With a background colour the turned cell is filled
+    // with it first; without one only the glyphs' pixels change. Draws nothing when no face
+    // matches the record.
+    static void Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
+                     COLORREF color, std::optional<COLORREF> background);
+
+    // The unturned advance width of the text, rounded, and the cell height of the record's font;
+    // 0 when no face matches.
+    static int Width(std::string_view text, const LOGFONTA &record);
+    static int Height(const LOGFONTA &record);
+};
+
+} // namespace tw

@@ -1,0 +1,3 @@
+#include "Exception.h"
+
+void Abort() { throw EAbort("Operation aborted"); }
