@@ -14,7 +14,6 @@ echo "== sanitizers: unit and gui tests"
 bash scripts/build.sh asan
 ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --preset asan
 
 echo "== fuzzing text drawing for 30 seconds"
