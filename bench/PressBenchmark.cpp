@@ -3,6 +3,7 @@
 // same work done by cairo's FreeType backend, and FreeType rendering the glyphs at every press,
 // as the yardsticks the drawing is held to.
 
+#include "Press.h"
 #include "graphics/FontTesting.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -23,33 +24,16 @@
 
 namespace {
 
-const AnsiString DefaultString = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA"; // 旋轉字串 in code page 950
 const char *const DefaultStringUtf8 = "\xE6\x97\x8B\xE8\xBD\x89\xE5\xAD\x97\xE4\xB8\xB2";
 const char32_t DefaultCodePoints[] = {0x65CB, 0x8F49, 0x5B57, 0x4E32};
-const AnsiString KaiFaceName = "\xBC\xD0\xB7\xA2\xC5\xE9";
 constexpr int Side = 413;
-constexpr int Angles[] = {0, 30, 45, 60, 90, 120, 135, 150, 180, 210, 225, 240, 270, 300, 315, 330, 360};
 
 void AngleArgs(benchmark::internal::Benchmark *b) {
     for (int angle : Angles) b->Arg(angle);
 }
 
-// One press as the program makes it.
-void Press(TBitmap &surface, int angle, const AnsiString &text) {
-    TCanvas *canvas = surface.Canvas;
-    canvas->Font->Size = 24;
-    canvas->Font->Name = KaiFaceName;
-    LOGFONTA record;
-    GetObjectA(canvas->Font->Handle, sizeof(LOGFONTA), &record);
-    record.lfEscapement = record.lfOrientation = angle * 10;
-    record.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    canvas->Font->Handle = CreateFontIndirectA(&record);
-    canvas->Brush->Color = clWhite;
-    canvas->FillRect(Rect(0, 0, Side, Side));
-    canvas->Brush->Style = bsClear;
-    canvas->Font->Color = clBlack;
-    canvas->TextOut(Side / 2, Side / 2, text);
-}
+// One press as the program makes it: black on white.
+void Press(TBitmap &surface, int angle, const AnsiString &text) { Press(surface, angle, clBlack, clWhite, text); }
 
 void BM_WarmPress(benchmark::State &state) {
     const int angle = static_cast<int>(state.range(0));

@@ -1,4 +1,4 @@
-#include "ExpectedPress.h"
+#include "Press.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,7 @@
 namespace {
 
 constexpr int kSurface = 413;
-// 旋轉字串 and 中文輸入 in code page 950.
-constexpr const char kDefaultString[] = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA";
+// 中文輸入 in code page 950.
 constexpr const char kPastedString[] = "\xA4\xA4\xA4\xE5\xBF\xE9\xA4\x4A";
 
 // How many pixels of the screen's surface differ from the expected picture.
@@ -90,7 +89,7 @@ TEST_F(ProgramTest, WindowHasItsCaptionPlaceAndFixedSize) {
 TEST_F(ProgramTest, StartsWhiteAndEnterOnTheFocusedButtonDrawsTheDefaultString) {
     EXPECT_EQ(ScreenDiff(*ExpectedPress("", 0, clBlack, clWhite)), 0) << "the surface is not white at start";
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
+    EXPECT_EQ(ScreenDiff(*ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
 }
 
 TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
@@ -103,7 +102,7 @@ TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
     Keys("Down Down Down Down Down Down Down Down Down Down Down"); // 11: clYellow
     Keys("shift+Tab"); // the button
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress(kDefaultString, 45, clYellow, clNavy)), 0);
+    EXPECT_EQ(ScreenDiff(*ExpectedPress(DefaultString, 45, clYellow, clNavy)), 0);
 }
 
 TEST_F(ProgramTest, PastedChineseTextIsDrawn) {

@@ -1,4 +1,4 @@
-#include "ExpectedPress.h"
+#include "Press.h"
 #include "Unit1.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
@@ -56,8 +56,6 @@ protected:
     std::vector<Box> boxes_;
 };
 
-// 旋轉字串 in code page 950.
-constexpr const char kDefaultString[] = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA";
 
 TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
     CreateAndShow();
@@ -76,7 +74,7 @@ TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
     EXPECT_EQ(Form1->Image1->Height(), 413);
     ASSERT_NE(Form1->Image1->Picture(), nullptr);
     EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress("", 0, clBlack, clWhite)), 0) << "not all white";
-    EXPECT_EQ(Form1->Edit1->Text(), kDefaultString);
+    EXPECT_EQ(Form1->Edit1->Text(), DefaultString);
     EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
     EXPECT_EQ(Form1->ComboBox1->Text(), "0");
     EXPECT_EQ(Form1->ColorBox1->Selected(), clBlack);
@@ -106,14 +104,14 @@ TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact
 TEST_F(MainWindowTest, TheDefaultStringIsTheSameBytesUnderAnotherAnsiCodePage) {
     SetACPForTesting(1252);
     CreateAndShow();
-    EXPECT_EQ(Form1->Edit1->Text(), kDefaultString);
+    EXPECT_EQ(Form1->Edit1->Text(), DefaultString);
 }
 
 TEST_F(MainWindowTest, AFirstPressDrawsTheDefaultStringBlackOnWhiteFromTheCentre) {
     CreateAndShow();
     Press();
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
     // The cell's top-left corner is at (206, 206): no ink above or left of it, ink right and below.
     int inkLeft = 413, inkTop = 413;
     for (int y = 0; y < 413; ++y)
@@ -146,7 +144,7 @@ TEST_P(PressTable, APressDrawsTheStringAtTheChosenAngleInTheChosenColours) {
     Press();
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(Form1->ComboBox1->Text(), c.Angle);
-    auto expected = ExpectedPress(kDefaultString, std::stoi(c.Angle), ColorNames[c.FontEntry].Value,
+    auto expected = ExpectedPress(DefaultString, std::stoi(c.Angle), ColorNames[c.FontEntry].Value,
                                   ColorNames[c.BackgroundEntry].Value);
     EXPECT_EQ(DifferingPixels(Surface(), *expected), 0);
 }
@@ -161,14 +159,14 @@ TEST_F(MainWindowTest, PressesReplaceTheWholePicture) {
     CreateAndShow();
     Form1->ComboBox1->ItemIndex = 16; // "360"
     Press();
-    auto at360 = ExpectedPress(kDefaultString, 360, clBlack, clWhite);
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0)
+    auto at360 = ExpectedPress(DefaultString, 360, clBlack, clWhite);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0)
         << "360 does not draw as 0";
     Press();
     EXPECT_EQ(DifferingPixels(Surface(), *at360), 0) << "two presses differ from one";
     Form1->ComboBox1->ItemIndex = 5; // "120"
     Press();
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 120, clBlack, clWhite)), 0)
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 120, clBlack, clWhite)), 0)
         << "something of the earlier press stays";
 }
 
@@ -180,7 +178,7 @@ TEST_F(MainWindowTest, ChoosingWithoutPressingChangesNothing) {
     Form1->ColorBox2->Selected = clNavy;
     Form1->Edit1->Text = "abc";
     QApplication::processEvents();
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
 }
 
 TEST_F(MainWindowTest, AnEmptiedAngleBoxFallsBackToTheFirstEntry) {
@@ -195,7 +193,7 @@ TEST_F(MainWindowTest, AnEmptiedAngleBoxFallsBackToTheFirstEntry) {
     Press();
     EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
     EXPECT_EQ(Form1->ComboBox1->Text(), "0");
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 0, clBlack, clWhite)), 0);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
 }
 
 TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
@@ -207,20 +205,7 @@ TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
         Press();
         LOGFONTA lf;
         ASSERT_EQ(GetObjectA(Form1->Image1->Canvas->Font->Handle, sizeof lf, &lf), 60);
-        EXPECT_EQ(lf.lfHeight, ppi == 96 ? -32 : -40);
-        EXPECT_EQ(lf.lfWidth, 0);
-        EXPECT_EQ(lf.lfEscapement, 450);
-        EXPECT_EQ(lf.lfOrientation, 450);
-        EXPECT_EQ(lf.lfWeight, FW_NORMAL);
-        EXPECT_EQ(lf.lfItalic, 0);
-        EXPECT_EQ(lf.lfUnderline, 0);
-        EXPECT_EQ(lf.lfStrikeOut, 0);
-        EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
-        EXPECT_EQ(lf.lfOutPrecision, OUT_TT_ONLY_PRECIS);
-        EXPECT_EQ(lf.lfClipPrecision, CLIP_DEFAULT_PRECIS);
-        EXPECT_EQ(lf.lfQuality, DEFAULT_QUALITY);
-        EXPECT_EQ(lf.lfPitchAndFamily, DEFAULT_PITCH);
-        EXPECT_EQ(std::string(lf.lfFaceName), "\xBC\xD0\xB7\xA2\xC5\xE9");
+        ExpectPressRecord(lf, ppi == 96 ? -32 : -40, 45);
         EXPECT_EQ(Form1->Image1->Canvas->Brush->Style(), bsClear);
         EXPECT_EQ(LiveFontHandleCount(), 1u);
         delete Form1;
@@ -240,7 +225,7 @@ TEST_F(MainWindowTest, WhenTheSurfaceCannotBeMadeOneBoxSaysSoAndTheWindowStillOp
     ASSERT_NE(Form1, nullptr);
     EXPECT_TRUE(Widget(Form1)->isVisible());
     EXPECT_EQ(Form1->ComboBox1->ItemIndex(), -1);
-    EXPECT_EQ(Form1->Edit1->Text(), kDefaultString); // the layout's text, in code page 950
+    EXPECT_EQ(Form1->Edit1->Text(), DefaultString); // the layout's text, in code page 950
 }
 
 TEST_F(MainWindowTest, AnErrorInAPressIsReportedAndTheNextPressDraws) {
@@ -258,7 +243,7 @@ TEST_F(MainWindowTest, AnErrorInAPressIsReportedAndTheNextPressDraws) {
     Form1->ComboBox1->ItemIndex = 4;
     Press();
     EXPECT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(kDefaultString, 90, clBlack, clWhite)), 0);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 90, clBlack, clWhite)), 0);
 }
 
 } // namespace

@@ -29,21 +29,8 @@ TEST_F(PressTest, BuildsTheTurnedRecordFromTheCanvasFont) {
         LOGFONTA lf;
         std::memset(&lf, 0xCD, sizeof lf);
         ASSERT_EQ(GetObjectA(surface.bitmap.Canvas->Font->Handle, sizeof lf, &lf), 60);
-        EXPECT_EQ(lf.lfHeight, c.height) << c.ppi;
-        EXPECT_EQ(lf.lfWidth, 0);
-        EXPECT_EQ(lf.lfEscapement, 450);
-        EXPECT_EQ(lf.lfOrientation, 450);
-        EXPECT_EQ(lf.lfWeight, FW_NORMAL);
-        EXPECT_EQ(lf.lfItalic, 0);
-        EXPECT_EQ(lf.lfUnderline, 0);
-        EXPECT_EQ(lf.lfStrikeOut, 0);
-        EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
-        EXPECT_EQ(lf.lfOutPrecision, OUT_TT_ONLY_PRECIS);
-        EXPECT_EQ(lf.lfClipPrecision, CLIP_DEFAULT_PRECIS);
-        EXPECT_EQ(lf.lfQuality, DEFAULT_QUALITY);
-        EXPECT_EQ(lf.lfPitchAndFamily, DEFAULT_PITCH);
-        const unsigned char face[LF_FACESIZE] = {0xBC, 0xD0, 0xB7, 0xA2, 0xC5, 0xE9, 0};
-        EXPECT_EQ(std::memcmp(lf.lfFaceName, face, LF_FACESIZE), 0);
+        SCOPED_TRACE(c.ppi);
+        ExpectPressRecord(lf, c.height, 45);
     }
 }
 

@@ -3,6 +3,9 @@
 #include "graphics/TBitmap.h"
 #include "graphics/TColor.h"
 #include "runtime/AnsiString.h"
+#include "win32/WinGdi.h"
+
+#include <memory>
 
 // The default string and the face name, in code page 950.
 inline const AnsiString DefaultString = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA"; // 旋轉字串
@@ -15,6 +18,15 @@ inline constexpr int Angles[] = {0, 30, 45, 60, 90, 120, 135, 150, 180, 210, 225
 // its record read back, turned by the angle and restricted to TrueType, handed to the canvas
 // font; the surface filled with the background; the string drawn transparently at the centre.
 void Press(TBitmap &surface, int angle, TColor text, TColor background, const AnsiString &string = DefaultString);
+
+// What a press draws on a new 413 × 413 surface: the picture the window must show.
+std::unique_ptr<TBitmap> ExpectedPress(const AnsiString &string, int angle, TColor text, TColor background);
+
+// How many pixels of two pictures differ; -1 when their sizes do.
+int DifferingPixels(const TBitmap &a, const TBitmap &b);
+
+// Checks every field of the record a press at that angle builds, for a font of that height.
+void ExpectPressRecord(const LOGFONTA &record, int height, int angle);
 
 // A new surface of that size, as the start-up makes it.
 struct Surface {
