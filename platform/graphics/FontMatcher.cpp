@@ -71,7 +71,11 @@ FontMatcher &FontMatcher::Instance() {
     return matcher;
 }
 
-FontMatcher::FontMatcher() { config_ = FcInitLoadConfigAndFonts(); }
+// The process's current configuration, shared with the toolkit's own font handling where there is
+// one, so that the configuration files and font caches are read once per process, not twice.
+FontMatcher::FontMatcher() {
+    if (FcInit()) config_ = FcConfigReference(nullptr);
+}
 
 FontMatcher::~FontMatcher() {
     for (auto &[request, list] : candidates_)
