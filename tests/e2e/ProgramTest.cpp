@@ -56,11 +56,18 @@ protected:
         top += 10;
     }
 
+    // How many pixels of the surface on the screen differ from the expected picture, asking again
+    // for a few seconds while they do, since the window repaints on its own time.
     int ScreenDiff(const TBitmap &expected) {
         int left, top;
         SurfaceOrigin(left, top);
-        QImage shot = x_.Screenshot();
-        return DifferingScreenPixels(shot, left, top, expected);
+        int differing = 0;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            differing = DifferingScreenPixels(x_.Screenshot(), left, top, expected);
+            if (differing == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return differing;
     }
 
     XDisplay x_;

@@ -30,7 +30,7 @@ XDisplay::XDisplay() {
     close(fds[0]);
     if (n <= 0) throw std::runtime_error("Xvfb did not start");
     number_ = std::atoi(buf);
-    for (int i = 0; i < 100 && !display_; ++i) {
+    for (int i = 0; i < 400 && !display_; ++i) {
         display_ = XOpenDisplay(Name().c_str());
         if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
