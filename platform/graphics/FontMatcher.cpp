@@ -71,11 +71,7 @@ FontMatcher &FontMatcher::Instance() {
     return matcher;
 }
 
-// The process's current configuration, shared with the toolkit's own font handling where there is
-// one, so that the configuration files and font caches are read once per process, not twice.
-FontMatcher::FontMatcher() {
-    if (FcInit()) config_ = FcConfigReference(nullptr);
-}
+FontMatcher::FontMatcher() { config_ = FcInitLoadConfigAndFonts(); }
 
 FontMatcher::~FontMatcher() {
     for (auto &[request, list] : candidates_)
