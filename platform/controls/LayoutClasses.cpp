@@ -76,6 +76,26 @@ public:
         }
         return result;
     }
+    // A reference to another control of the layout, by its name: set resolves it once every
+    // control exists; a name no control has, or a control of another kind, is an error.
+    template <class C>
+    void Reference(const char *kind, std::function<void(C *)> set) const {
+        if (v().kind != LayoutValue::Identifier) Fail(property_.name + " takes the name of a control, not " + Shown());
+        const std::string name = v().text;
+        const std::string propertyName = property_.name;
+        const LayoutContext &context = context_;
+        const int line = property_.line;
+        std::function<TComponent *(const std::string &)> find = context.FindComponent;
+        const std::string resource(context.Resource);
+        context.Later([=] {
+            TComponent *component = find(name);
+            if (component == nullptr) throw Exception(LayoutError(resource, line, "there is no control " + name + " for " + propertyName));
+            C *control = dynamic_cast<C *>(component);
+            if (control == nullptr)
+                throw Exception(LayoutError(resource, line, propertyName + " takes " + kind + ", and " + name + " is a " + component->ClassName()));
+            set(control);
+        });
+    }
     TNotifyEvent Handler() const {
         if (v().kind != LayoutValue::Identifier) Fail(property_.name + " takes the name of a handler, not " + Shown());
         return context_.FindHandler(v().text, property_.line);
@@ -122,6 +142,7 @@ const SetterTable ControlSetters = {
     {"Width", [](TControl &c, const Value &v) { c.SetWidth(v.Int()); }},
     {"Height", [](TControl &c, const Value &v) { c.SetHeight(v.Int()); }},
     {"Visible", [](TControl &c, const Value &v) { c.SetVisible(v.Bool()); }},
+    {"AccessibleName", [](TControl &c, const Value &v) { c.SetAccessibleName(v.Text()); }},
     {"Enabled", [](TControl &c, const Value &v) { c.SetEnabled(v.Bool()); }},
     {"Color", [](TControl &c, const Value &v) { c.SetColor(v.Color()); }},
     {"ParentFont", [](TControl &c, const Value &v) { c.SetParentFont(v.Bool()); }},
@@ -205,6 +226,11 @@ const SetterTable GroupBoxSetters = {
 const SetterTable LabelSetters = {
     {"Caption", [](TControl &c, const Value &v) { c.SetText(v.Text()); }},
     {"AutoSize", [](TControl &c, const Value &v) { As<TLabel>(c).SetAutoSize(v.Bool()); }},
+    {"FocusControl",
+     [](TControl &c, const Value &v) {
+         TLabel *label = &As<TLabel>(c);
+         v.Reference<TWinControl>("a control that takes the focus", [label](TWinControl *control) { label->SetFocusControl(control); });
+     }},
 };
 
 const SetterTable EditSetters = {

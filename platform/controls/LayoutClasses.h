@@ -18,6 +18,10 @@ struct LayoutContext {
     std::string_view Resource;
     // The form's handler of that name as an event closure; raises for an unknown handler.
     std::function<TNotifyEvent(const std::string &name, int line)> FindHandler;
+    // The form's component of that name, or null.
+    std::function<TComponent *(const std::string &name)> FindComponent;
+    // Runs the step once every control of the layout exists (references to other controls).
+    std::function<void(std::function<void()> step)> Later;
 };
 
 // A new control of the named class, owned by owner; null for a class the layout cannot name.

@@ -6,12 +6,14 @@
 #include "win32/WinBase.h"
 
 #include <QComboBox>
-#include <QPainter>
+#include <QImage>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QShowEvent>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -55,14 +57,17 @@ protected:
     }
 };
 
-// A swatch: the colour in a black frame.
+// A swatch: the colour in a black frame, written straight into the image's pixels (no painter is
+// needed for a frame and a fill, and fifty of them are made per box when its list is built).
 QIcon Swatch(TColor color, int side) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(tw::ToQColor(color));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    return QIcon(pixmap);
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QRgb fill = tw::ToQColor(color).rgb();
+    for (int y = 1; y < side - 1; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(row + 1, row + side - 1, fill);
+    }
+    return QIcon(QPixmap::fromImage(std::move(image)));
 }
 
 } // namespace
@@ -99,14 +104,19 @@ int TColorBox::GetDropDownCount() const { return Combo()->maxVisibleItems(); }
 void TColorBox::BuildList() {
     if (built_) return;
     built_ = true;
+    // All entries go into the list's model at once, each with its swatch: one insertion instead of
+    // fifty insertions and fifty icon changes.
     std::vector<AnsiString> names;
+    QList<QStandardItem *> entries;
+    const int side = SwatchSide();
+    Combo()->setIconSize(QSize(side, side));
     for (int i = 0; i < ListedColorCount; ++i) {
         const TColorName &entry = ColorNames[static_cast<std::size_t>(i)];
         names.emplace_back(entry.Name);
-        Combo()->addItem(tw::ToQString(AnsiString(entry.Name)));
+        entries.push_back(new QStandardItem(Swatch(entry.Value, side), QString::fromLatin1(entry.Name.data(), qsizetype(entry.Name.size()))));
     }
     items_->Assign(names);
-    UpdateSwatches();
+    static_cast<QStandardItemModel *>(Combo()->model())->invisibleRootItem()->appendRows(entries);
     int index = 0;
     for (int i = 0; i < ListedColorCount; ++i)
         if (ColorNames[static_cast<std::size_t>(i)].Value == pending_) {
@@ -116,8 +126,10 @@ void TColorBox::BuildList() {
     Combo()->setCurrentIndex(index);
 }
 
+int TColorBox::SwatchSide() const { return std::max(4, itemHeight_ - 4); }
+
 void TColorBox::UpdateSwatches() {
-    const int side = std::max(4, itemHeight_ - 4);
+    const int side = SwatchSide();
     Combo()->setIconSize(QSize(side, side));
     for (int i = 0; i < Combo()->count(); ++i) Combo()->setItemIcon(i, Swatch(ColorNames[static_cast<std::size_t>(i)].Value, side));
 }

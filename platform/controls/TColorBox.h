@@ -51,6 +51,7 @@ public:
 private:
     QComboBox *Combo() const;
     void UpdateSwatches();
+    int SwatchSide() const;
 
     std::unique_ptr<TStrings> items_;
     TColor pending_ = clBlack;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringList>
 
 #include <functional>
 
@@ -107,7 +108,9 @@ void TComboBox::ItemsChanged() {
     updating_ = true;
     const QString text = Edit()->text();
     Combo()->clear();
-    for (int i = 0; i < items_->GetCount(); ++i) Combo()->addItem(tw::ToQString(items_->Get(i)));
+    QStringList entries;
+    for (int i = 0; i < items_->GetCount(); ++i) entries.push_back(tw::ToQString(items_->Get(i)));
+    Combo()->insertItems(0, entries);
     Combo()->setCurrentIndex(-1);
     Edit()->setText(text);
     itemIndex_ = -1;

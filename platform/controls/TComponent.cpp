@@ -21,8 +21,29 @@ TComponent::TComponent(TComponent *owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
+    while (!freeNotifies_.empty()) {
+        TComponent *other = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        auto &theirs = other->freeNotifies_;
+        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+        other->Notification(this, opRemove);
+    }
     DestroyComponents();
     if (owner_ != nullptr) owner_->Remove(this);
+}
+
+void TComponent::FreeNotification(TComponent *other) {
+    if (other == nullptr || other == this) return;
+    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), other) == freeNotifies_.end()) freeNotifies_.push_back(other);
+    auto &theirs = other->freeNotifies_;
+    if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent *other) {
+    if (other == nullptr) return;
+    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), other), freeNotifies_.end());
+    auto &theirs = other->freeNotifies_;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
 }
 
 void TComponent::DestroyComponents() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+enum TOperation { opInsert, opRemove };
+
 // A named object with an owner. The owner frees the components it owns when it is freed itself;
 // a component freed earlier leaves its owner's list. That is the only ownership among components:
 // a parent control does not own its children (the form owns them all).
@@ -31,6 +33,11 @@ public:
     void SetLoading(bool value) { loading_ = value; }
     virtual void Loaded() {}
 
+    // Asks to be told (Notification with opRemove) when the other component is freed; the request
+    // holds both ways, so whichever of the two goes first tells the other.
+    void FreeNotification(TComponent *other);
+    void RemoveFreeNotification(TComponent *other);
+
     Property<TComponent, TComponent *, &TComponent::GetOwner> Owner{this};
     RefProperty<TComponent, AnsiString, &TComponent::GetName, &TComponent::SetName> Name{this};
     Property<TComponent, int, &TComponent::GetComponentCount> ComponentCount{this};
@@ -40,6 +47,8 @@ protected:
     void DestroyComponents();
     // Told when an owned component leaves this owner (being freed).
     virtual void ComponentRemoved(TComponent *) {}
+    // Told that a component this one asked about (FreeNotification) is being freed.
+    virtual void Notification(TComponent *, TOperation) {}
 
 private:
     void Remove(TComponent *component);
@@ -47,5 +56,6 @@ private:
     TComponent *owner_;
     AnsiString name_;
     std::vector<TComponent *> components_;
+    std::vector<TComponent *> freeNotifies_;
     bool loading_ = false;
 };

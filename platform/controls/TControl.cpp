@@ -110,7 +110,12 @@ void TControl::ParentFontChangedTo(const TFont &font) {
 AnsiString TControl::GetAccessibleName() const { return widget_ ? tw::FromQString(widget_->accessibleName()) : AnsiString(); }
 
 void TControl::SetAccessibleName(const AnsiString &value) {
+    ownAccessibleName_ = !value.empty();
     if (widget_) widget_->setAccessibleName(tw::ToQString(value));
+}
+
+void TControl::NameFromLabel(const AnsiString &caption) {
+    if (!ownAccessibleName_ && widget_) widget_->setAccessibleName(tw::ToQString(caption));
 }
 
 void TControl::ApplyColors() {

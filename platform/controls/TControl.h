@@ -59,9 +59,11 @@ public:
     bool GetParentFont() const { return parentFont_; }
     void SetParentFont(bool value);
 
-    // The name assistive tools announce for the control.
+    // The name assistive tools announce for the control. A name set here stays; without one, a
+    // label whose FocusControl is this control gives it its caption (NameFromLabel).
     AnsiString GetAccessibleName() const;
     void SetAccessibleName(const AnsiString &value);
+    void NameFromLabel(const AnsiString &caption);
 
     Property<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
     Property<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
@@ -114,6 +116,7 @@ private:
     bool parentFont_ = true;
     bool fillsBackground_ = false;
     bool inheritingFont_ = false;
+    bool ownAccessibleName_ = false;
     AnsiString text_;
     TColor color_ = clBtnFace;
     std::unique_ptr<TFont> font_;

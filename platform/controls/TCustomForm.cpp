@@ -80,6 +80,10 @@ void TCustomForm::ApplyLayout(std::string_view text) {
     SetLoading(true);
     ApplyProperties(*this, root);
     CreateChildren(*this, root);
+    // References between controls (a label's FocusControl) once every control exists.
+    std::vector<std::function<void()>> references = std::move(laterSteps_);
+    laterSteps_.clear();
+    for (const auto &step : references) step();
     ScaleLayout();
     SetLoading(false);
     Loaded();
@@ -91,7 +95,9 @@ void TCustomForm::ApplyLayout(std::string_view text) {
 }
 
 void TCustomForm::ApplyProperties(TControl &control, const tw::LayoutObject &object) {
-    tw::LayoutContext context{resourceName_, [this](const std::string &name, int line) { return FindHandler(name, line); }};
+    tw::LayoutContext context{resourceName_, [this](const std::string &name, int line) { return FindHandler(name, line); },
+                              [this](const std::string &name) { return FindComponent(name); },
+                              [this](std::function<void()> step) { laterSteps_.push_back(std::move(step)); }};
     for (const tw::LayoutProperty &property : object.properties) tw::ApplyLayoutProperty(control, property, context);
 }
 

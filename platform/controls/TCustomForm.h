@@ -64,7 +64,8 @@ private:
 // it, and applies it: it sets the form's own stored properties, creates each control in the order
 // the layout lists them (owned by the form, parent as the layout nests them), sets the controls'
 // stored properties, binds each event (OnCreate, OnClick) by name to the entry of the handler table,
-// scales everything when the screen needs it (below), and gives the client area its size. An entry
+// resolves the references from one control to another (a label's FocusControl) once every control
+// exists, scales everything when the screen needs it (below), and gives the client area its size. An entry
 // of the handler table, made by Handler(name, &Derived::Method), is a type-erased closure that turns
 // the form into Derived only when it is called, that is after construction, never while the base
 // constructor runs. Then the derived class's member initializers run, in declaration order: each
@@ -166,6 +167,7 @@ private:
     AnsiString layoutClassName_;
     std::vector<tw::FormHandler> handlers_;
     std::vector<LayoutControl> layoutControls_;
+    std::vector<std::function<void()>> laterSteps_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     TFormBorderStyle borderStyle_ = bsSizeable;

@@ -1,6 +1,7 @@
 #include "TLabel.h"
 
 #include "QtBridge.h"
+#include "TWinControl.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -18,12 +19,56 @@ TLabel::TLabel(TComponent *owner) : TGraphicControl(owner) {
     SetBounds(GetLeft(), GetTop(), 65, 17);
 }
 
-TLabel::~TLabel() { Unlink(); }
+TLabel::~TLabel() {
+    Unlink();
+    if (focusControl_ != nullptr) {
+        focusControl_->NameFromLabel("");
+        RemoveFreeNotification(focusControl_);
+    }
+}
 
 void TLabel::SetText(const AnsiString &value) {
     TGraphicControl::SetText(value);
     static_cast<QLabel *>(Widget())->setText(tw::ToQString(value));
+    if (focusControl_ != nullptr) focusControl_->NameFromLabel(WithoutAccelerator(value));
     AdjustSize();
+}
+
+AnsiString TLabel::WithoutAccelerator(const AnsiString &caption) {
+    AnsiString result;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') result += caption[++i];
+            continue;
+        }
+        result += caption[i];
+    }
+    return result;
+}
+
+void TLabel::SetFocusControl(TWinControl *value) {
+    if (value == focusControl_) return;
+    if (focusControl_ != nullptr) {
+        focusControl_->NameFromLabel("");
+        RemoveFreeNotification(focusControl_);
+    }
+    focusControl_ = value;
+    auto *label = static_cast<QLabel *>(Widget());
+    if (focusControl_ != nullptr) {
+        FreeNotification(focusControl_);
+        focusControl_->NameFromLabel(WithoutAccelerator(GetText()));
+        label->setBuddy(focusControl_->Widget());
+    } else {
+        label->setBuddy(nullptr);
+    }
+}
+
+void TLabel::Notification(TComponent *component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == opRemove && component == focusControl_) {
+        focusControl_ = nullptr;
+        static_cast<QLabel *>(Widget())->setBuddy(nullptr);
+    }
 }
 
 void TLabel::SetAutoSize(bool value) {
