@@ -83,22 +83,44 @@ TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
     EXPECT_EQ(Form1->ColorBox2->ItemIndex(), 15);
 }
 
+// The drawing area on the screen, read back from its widget, against the surface's own pixels.
+int DifferingShownPixels(QWidget *shown, const TBitmap &surface) {
+    const QImage image = shown->grab().toImage();
+    if (image.width() != surface.GetWidth() || image.height() != surface.GetHeight()) return -1;
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const COLORREF c = surface.GetPixel(x, y);
+            differing += (image.pixel(x, y) & 0xFFFFFF) != (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF);
+        }
+    return differing;
+}
+
 TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact) {
-    SetScreenPixelsPerInch(120);
-    CreateAndShow();
-    EXPECT_GT(Form1->ClientWidth(), 633);
-    EXPECT_GT(Form1->Button1->Left(), 432);
-    EXPECT_GT(Form1->GroupBox1->Width(), 193);
-    EXPECT_EQ(Form1->Panel1->Left(), 8);
-    EXPECT_EQ(Form1->Panel1->Top(), 8);
-    EXPECT_EQ(Form1->Panel1->Width(), 417);
-    EXPECT_EQ(Form1->Panel1->Height(), 417);
-    EXPECT_EQ(Form1->Image1->Left(), 2);
-    EXPECT_EQ(Form1->Image1->Top(), 2);
-    EXPECT_EQ(Form1->Image1->Width(), 413);
-    EXPECT_EQ(Form1->Image1->Height(), 413);
-    EXPECT_EQ(Form1->Image1->Picture()->GetWidth(), 413);
-    EXPECT_EQ(Form1->Image1->Picture()->GetHeight(), 413);
+    for (int ppi : {120, 144}) {
+        SCOPED_TRACE(ppi);
+        SetScreenPixelsPerInch(ppi);
+        CreateAndShow();
+        EXPECT_GT(Form1->ClientWidth(), 633);
+        EXPECT_GT(Form1->Button1->Left(), 432);
+        EXPECT_GT(Form1->GroupBox1->Width(), 193);
+        EXPECT_EQ(Form1->Panel1->Left(), 8);
+        EXPECT_EQ(Form1->Panel1->Top(), 8);
+        EXPECT_EQ(Form1->Panel1->Width(), 417);
+        EXPECT_EQ(Form1->Panel1->Height(), 417);
+        EXPECT_EQ(Form1->Image1->Left(), 2);
+        EXPECT_EQ(Form1->Image1->Top(), 2);
+        EXPECT_EQ(Form1->Image1->Width(), 413);
+        EXPECT_EQ(Form1->Image1->Height(), 413);
+        ASSERT_EQ(Form1->Image1->Picture()->GetWidth(), 413);
+        ASSERT_EQ(Form1->Image1->Picture()->GetHeight(), 413);
+        // Shown pixel for pixel: the press's picture is what the widget shows, unscaled.
+        Press();
+        QApplication::processEvents();
+        EXPECT_EQ(DifferingShownPixels(Widget(Form1->Image1), Surface()), 0);
+        delete Form1;
+        Form1 = nullptr;
+    }
 }
 
 TEST_F(MainWindowTest, TheDefaultStringIsTheSameBytesUnderAnotherAnsiCodePage) {
