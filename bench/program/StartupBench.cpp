@@ -1,5 +1,6 @@
 // Start-up of the whole program, from fork to the first painted window, against a minimal Qt
-// Widgets window of the same size, and the peak resident memory of each. Both run on one virtual
+// Widgets window of the same size and against the same controls built straight on Qt, and the peak
+// resident memory of each. Both run on one virtual
 // display; the clock stops when the server holds a painted pixel inside the window.
 #include "XDisplay.h"
 
@@ -48,8 +49,10 @@ void Startup(benchmark::State &state, const char *path, const char *title) {
 
 void BM_StartupTiltwriter(benchmark::State &state) { Startup(state, TILTWRITER_EXE, "Tiltwriter"); }
 void BM_StartupMinimalQtWindow(benchmark::State &state) { Startup(state, MINIMAL_EXE, "Minimal"); }
+void BM_StartupSameControlsOnPlainQt(benchmark::State &state) { Startup(state, PLAIN_EXE, "Plain"); }
 
 BENCHMARK(BM_StartupMinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupSameControlsOnPlainQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupTiltwriter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
