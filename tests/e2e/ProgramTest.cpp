@@ -1,4 +1,5 @@
 #include "Press.h"
+#include "ShownPixels.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
@@ -8,22 +9,8 @@
 
 namespace {
 
-constexpr int kSurface = 413;
 // 中文輸入 in code page 950.
 constexpr const char kPastedString[] = "\xA4\xA4\xA4\xE5\xBF\xE9\xA4\x4A";
-
-// How many pixels of the screen's surface differ from the expected picture.
-int DifferingScreenPixels(const QImage &screen, int left, int top, const TBitmap &expected) {
-    int differing = 0;
-    for (int y = 0; y < kSurface; ++y)
-        for (int x = 0; x < kSurface; ++x) {
-            QRgb s = screen.pixel(left + x, top + y);
-            COLORREF e = expected.GetPixel(x, y);
-            QRgb want = qRgb(e & 0xFF, (e >> 8) & 0xFF, (e >> 16) & 0xFF);
-            if ((s & 0xFFFFFF) != (want & 0xFFFFFF)) ++differing;
-        }
-    return differing;
-}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -63,7 +50,7 @@ protected:
         SurfaceOrigin(left, top);
         int differing = 0;
         for (int attempt = 0; attempt < 50; ++attempt) {
-            differing = DifferingScreenPixels(x_.Screenshot(), left, top, expected);
+            differing = DifferingShownPixels(x_.Screenshot(), left, top, expected);
             if (differing == 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }

@@ -1,4 +1,5 @@
 #include "Press.h"
+#include "ShownPixels.h"
 #include "Unit1.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
@@ -83,19 +84,6 @@ TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
     EXPECT_EQ(Form1->ColorBox2->ItemIndex(), 15);
 }
 
-// The drawing area on the screen, read back from its widget, against the surface's own pixels.
-int DifferingShownPixels(QWidget *shown, const TBitmap &surface) {
-    const QImage image = shown->grab().toImage();
-    if (image.width() != surface.GetWidth() || image.height() != surface.GetHeight()) return -1;
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const COLORREF c = surface.GetPixel(x, y);
-            differing += (image.pixel(x, y) & 0xFFFFFF) != (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF);
-        }
-    return differing;
-}
-
 TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact) {
     for (int ppi : {120, 144}) {
         SCOPED_TRACE(ppi);
@@ -117,7 +105,7 @@ TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact
         // Shown pixel for pixel: the press's picture is what the widget shows, unscaled.
         Press();
         QApplication::processEvents();
-        EXPECT_EQ(DifferingShownPixels(Widget(Form1->Image1), Surface()), 0);
+        EXPECT_EQ(DifferingShownPixels(Widget(Form1->Image1)->grab().toImage(), 0, 0, Surface()), 0);
         delete Form1;
         Form1 = nullptr;
     }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "graphics/TBitmap.h"
+
+#include <QImage>
+
+// How many pixels of a surface differ from what an image shows of it with the surface's top-left
+// pixel at (left, top): the check that a picture reached the screen unchanged and unscaled. -1 when
+// the surface does not fit inside the image there.
+int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &surface);
