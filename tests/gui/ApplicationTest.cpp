@@ -8,6 +8,7 @@
 #include "win32/WinUser.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
@@ -113,9 +114,9 @@ TEST_F(GuardTest, AnErrorInFormCreateIsReportedAndTheFormIsStillMade) {
     EXPECT_EQ(Application->MainForm, &form);
 }
 
-// Clipboard contents whose text cannot be made: the allocation fails deep inside the line edit's
-// own paste, in the toolkit's code, as a memory shortage would.
-class FailingClipboardData : public QMimeData {
+// Dropped text that cannot be made: the allocation fails deep inside the line edit's own handling
+// of the drop, in the toolkit's code, as a memory shortage would.
+class FailingText : public QMimeData {
 public:
     QStringList formats() const override { return {"text/plain"}; }
     bool hasFormat(const QString &format) const override { return format == "text/plain"; }
@@ -124,33 +125,39 @@ protected:
     QVariant retrieveData(const QString &, QMetaType) const override { throw std::bad_alloc(); }
 };
 
+void Drop(QWidget *target, const QMimeData &data) {
+    const QPoint at(target->width() - 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
 TEST_F(GuardTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEventAndTheLoopGoesOn) {
     TTestForm &form = CreateShown();
     form.Edit1->Text = "abc";
     form.Edit1->SetFocus();
     auto *edit = static_cast<QLineEdit *>(form.Edit1->Widget());
-    edit->end(false);
-    std::vector<size_t> boxesRightAfterThePaste;
+    std::vector<size_t> boxesRightAfterTheDrop;
+    FailingText failing;
     QTimer::singleShot(0, [&] {
-        QApplication::clipboard()->setMimeData(new FailingClipboardData);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        boxesRightAfterThePaste.push_back(ShownBoxes().size());
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier); // fails again before the box shows
-        boxesRightAfterThePaste.push_back(ShownBoxes().size());
+        Drop(edit, failing);
+        boxesRightAfterTheDrop.push_back(ShownBoxes().size());
+        Drop(edit, failing); // fails again before the box shows
+        boxesRightAfterTheDrop.push_back(ShownBoxes().size());
     });
     QTimer::singleShot(50, [&] {
-        QApplication::clipboard()->setText("d");
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClicks(edit, "e");
+        edit->end(false);
+        QTest::keyClicks(edit, "de");
     });
     QTimer::singleShot(100, [&] { form.Widget()->close(); });
     Application->Run(); // returns only through the close of the main form
 
-    EXPECT_EQ(boxesRightAfterThePaste, (std::vector<size_t>{0, 0})) << "the box waits until the event has unwound";
+    EXPECT_EQ(boxesRightAfterTheDrop, (std::vector<size_t>{0, 0})) << "the box waits until the event has unwound";
     ASSERT_EQ(ShownBoxes().size(), 1u) << "one box for one failure, not one per event";
     EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.\nThere is not enough memory.");
     EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
-    EXPECT_EQ(AnsiString(form.Edit1->Text), "abcde") << "the field kept its text, and took the paste and the key after the failure";
+    EXPECT_EQ(AnsiString(form.Edit1->Text), "abcde") << "the field kept its text and took the keys after the failure";
     EXPECT_EQ(edit->text(), "abcde");
 }
 
