@@ -3,8 +3,11 @@
 #include "CodePointDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -42,6 +45,75 @@ std::u32string CodePointsOf(std::u16string_view text) {
     return out;
 }
 
+// The bytes of one character in a code page, found by one iconv call: up to four bytes, or none
+// when the code page cannot hold the character.
+struct Encoded {
+    std::uint8_t Count = 0;
+    std::array<char, 4> Bytes{};
+};
+
+Encoded EncodeOne(iconv_t cd, char32_t c) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char *in = reinterpret_cast<char *>(&c);
+    std::size_t inLeft = sizeof c;
+    char out[8];
+    char *outPtr = out;
+    std::size_t outLeft = sizeof out;
+    Encoded result;
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return result;
+    const std::size_t count = sizeof out - outLeft;
+    if (count == 0 || count > result.Bytes.size()) return result;
+    result.Count = static_cast<std::uint8_t>(count);
+    std::copy(out, out + count, result.Bytes.begin());
+    return result;
+}
+
+// Text is converted character by character through a table of the Basic Multilingual Plane that
+// each code page fills as characters first occur: asking iconv to go on after every character it
+// refuses costs microseconds each, a table lookup nothing, so a long text of characters the code
+// page cannot hold converts as fast as any other.
+class Encoder {
+public:
+    explicit Encoder(iconv_t cd) : cd_(cd) {}
+
+    void Append(char32_t c, std::string &out) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            return;
+        }
+        Entry &entry = c <= 0xFFFF ? table_[c] : other_[c];
+        if (entry.State == Entry::Unknown) {
+            const Encoded encoded = EncodeOne(cd_, c);
+            entry.State = encoded.Count == 0 ? Entry::Missing : Entry::Known;
+            entry.Value = encoded;
+        }
+        if (entry.State == Entry::Known) out.append(entry.Value.Bytes.data(), entry.Value.Count);
+        else out.push_back('?');
+    }
+
+private:
+    struct Entry {
+        enum : std::uint8_t { Unknown, Known, Missing } State = Unknown;
+        Encoded Value;
+    };
+    iconv_t cd_;
+    std::array<Entry, 0x10000> table_{};
+    std::map<char32_t, Entry> other_;
+};
+
+// One encoder per code page and thread, next to the iconv descriptor it uses.
+Encoder *EncoderFor(UINT codePage) {
+    thread_local std::map<UINT, std::unique_ptr<Encoder>> encoders;
+    auto it = encoders.find(codePage);
+    if (it == encoders.end()) {
+        void *converter = tw::CachedIconv(tw::Utf32Name(), tw::IconvCodePageName(codePage));
+        std::unique_ptr<Encoder> encoder;
+        if (converter != nullptr) encoder = std::make_unique<Encoder>(static_cast<iconv_t>(converter));
+        it = encoders.emplace(codePage, std::move(encoder)).first;
+    }
+    return it->second.get();
+}
+
 } // namespace
 
 UINT GetACP() { return ansiCodePage; }
@@ -65,42 +137,15 @@ std::u16string AnsiToWide(std::string_view text, UINT codePage) {
 }
 
 std::string WideToAnsi(std::u16string_view text, UINT codePage) {
+    if (codePage == CP_ACP) codePage = GetACP();
     const std::u32string points = CodePointsOf(text);
     std::string out;
-    void *converter = tw::CachedIconv(tw::Utf32Name(), tw::IconvCodePageName(codePage));
-    if (converter == nullptr) {
+    Encoder *encoder = EncoderFor(codePage);
+    if (encoder == nullptr) {
         for (char32_t c : points) out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
         return out;
     }
-    iconv_t cd = static_cast<iconv_t>(converter);
-    char *in = const_cast<char *>(reinterpret_cast<const char *>(points.data()));
-    std::size_t inLeft = points.size() * sizeof(char32_t);
-    out.resize(points.size() * 2 + 16);
-    std::size_t used = 0;
-    while (inLeft > 0) {
-        char *outPtr = out.data() + used;
-        std::size_t outLeft = out.size() - used;
-        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        const int error = errno;
-        used = out.size() - outLeft;
-        if (result != static_cast<std::size_t>(-1)) break;
-        if (error == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        // A character the code page cannot hold (or a stray unit iconv refuses) becomes '?'.
-        if (out.size() - used < 1) out.resize(out.size() * 2);
-        out[used++] = '?';
-        const std::size_t skip = std::min(inLeft, sizeof(char32_t));
-        in += skip;
-        inLeft -= skip;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    // Flush any shift state (none of the code pages used here has one, but iconv allows it).
-    char *outPtr = out.data() + used;
-    std::size_t outLeft = out.size() - used;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    used = out.size() - outLeft;
-    out.resize(used);
+    out.reserve(points.size() * 2);
+    for (char32_t c : points) encoder->Append(c, out);
     return out;
 }
