@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -107,6 +110,42 @@ TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
     Keys("Tab Tab Tab");  // angle box, background colour, button
     Keys("Return");
     EXPECT_EQ(ScreenDiff(*ExpectedPress(kPastedString, 0, clBlack, clWhite)), 0);
+}
+
+// A text at the string field's length limit, all of it characters that code page 950 holds.
+std::string LongBig5Text() {
+    const std::string piece = "中文輸入旋轉字串 Tilt 123 "; // 21 characters
+    std::string text;
+    for (int count = 0; count + 21 <= 4096; count += 21) text += piece;
+    for (int count = 4096 / 21 * 21; count < 4096; ++count) text += 'x';
+    return text;
+}
+
+TEST_F(ProgramTest, PastedLongTextIsTheTextHeldAndATooLongPasteIsRefused) {
+    const std::string file = "/tmp/tiltwriter-e2e-paste-" + std::to_string(getpid());
+    auto copyToClipboard = [&](const std::string &text) {
+        FILE *f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        x_.Run("xclip -selection clipboard -i < " + file + " >/dev/null 2>&1");
+    };
+    auto copiedBack = [&] {
+        Keys("ctrl+a ctrl+c");
+        return x_.Run("xclip -selection clipboard -o 2>/dev/null");
+    };
+
+    Keys("Tab Tab"); // the string field
+    copyToClipboard(std::string(1 << 20, 'w'));
+    Keys("ctrl+v");
+    Keys("Return"); // dismisses the box that refuses it
+    EXPECT_EQ(copiedBack(), "旋轉字串") << "a refused paste leaves the text as it was";
+
+    const std::string text = LongBig5Text();
+    copyToClipboard(text);
+    Keys("ctrl+a ctrl+v");
+    EXPECT_TRUE(copiedBack() == text) << "the text held is not the text pasted";
+    std::remove(file.c_str());
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
