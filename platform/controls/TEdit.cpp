@@ -56,8 +56,9 @@ protected:
     // The ways of pasting are checked before the line edit takes the text, so that a refused
     // paste of a long text never costs its layout.
     void keyPressEvent(QKeyEvent *event) override {
-        if (event == QKeySequence::Paste && !Fits(QClipboard::Clipboard)) {
+        if (event == QKeySequence::Paste && !isReadOnly()) {
             event->accept();
+            Paste();
             return;
         }
         QLineEdit::keyPressEvent(event);
@@ -89,14 +90,19 @@ protected:
             const bool isPaste = QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) |
                                  QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
             if (!isPaste) continue;
-            connect(action, &QAction::triggered, this, [this] {
-                if (Fits(QClipboard::Clipboard)) paste();
-            });
+            connect(action, &QAction::triggered, this, [this] { Paste(); });
         }
         menu->popup(event->globalPos());
     }
 
 private:
+    // What paste() does, with the clipboard read once and its text checked first.
+    void Paste() {
+        const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+        if (text.isEmpty() && !hasSelectedText()) return;
+        if (Fits(text, static_cast<int>(selectedText().size()))) insert(text);
+    }
+
     bool Fits(QClipboard::Mode mode) {
         const QString text = QApplication::clipboard()->text(mode);
         return Fits(text, static_cast<int>(selectedText().size()));
