@@ -14,6 +14,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev xclip imagemagick
   desktop-file-utils appstream lintian dpkg-dev file
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
 
 packages=("${build_packages[@]}")

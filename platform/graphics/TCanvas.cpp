@@ -4,6 +4,8 @@
 #include "TextRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 namespace {
@@ -21,6 +23,10 @@ void TCanvas::FillRect(const TRect &rect) {
     const int right = std::min(rect.Right, bitmap_.GetWidth()), bottom = std::min(rect.Bottom, bitmap_.GetHeight());
     if (left < right && top < bottom) {
         const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
+        if (left == 0 && top == 0 && right == bitmap_.GetWidth() && bottom == bitmap_.GetHeight()) {
+            drawn_.background = brush_->GetColor();
+            drawn_.text = false;
+        }
         if (left == 0 && right == bitmap_.GetWidth()) {
             // Whole rows lie end to end: one run, without a loop head and tail per row.
             std::fill_n(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
@@ -34,7 +40,12 @@ void TCanvas::FillRect(const TRect &rect) {
 void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     std::optional<COLORREF> background;
     if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
-    tw::TextRenderer::Draw(bitmap_, x, y, text, font_->DrawingRecord(), ColorToRGB(font_->GetColor()), background);
+    const LOGFONTA record = font_->DrawingRecord();
+    tw::TextRenderer::Draw(bitmap_, x, y, text, record, ColorToRGB(font_->GetColor()), background);
+    drawn_.anyText = drawn_.text = true;
+    drawn_.string = text;
+    drawn_.escapement = record.lfEscapement;
+    drawn_.color = font_->GetColor();
     bitmap_.Changed();
 }
 
@@ -45,3 +56,14 @@ int TCanvas::TextWidth(const AnsiString &text) {
 }
 
 int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(font_->DrawingRecord()); }
+
+AnsiString TCanvas::Describe() const {
+    if (!drawn_.anyText) return NothingDrawn;
+    const std::string on = drawn_.background ? " on " + ColorToWords(*drawn_.background) : std::string();
+    if (!drawn_.text || drawn_.string.empty()) return "No text" + on;
+    // Escapements are tenths of a degree; whole degrees read without a fraction.
+    const int tenths = drawn_.escapement;
+    std::string degrees = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) degrees = (tenths < 0 && tenths / 10 == 0 ? "-" : "") + degrees + "." + std::to_string(std::abs(tenths % 10));
+    return drawn_.string + ", turned " + degrees + " degrees, " + ColorToWords(drawn_.color) + on;
+}

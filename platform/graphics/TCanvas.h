@@ -7,6 +7,7 @@
 #include "Types.h"
 
 #include <memory>
+#include <optional>
 
 class TBitmap;
 
@@ -37,8 +38,24 @@ public:
     int TextWidth(const AnsiString &text);
     int TextHeight(const AnsiString &text);
 
+    // The picture in words, from the drawing done on it: "Nothing drawn yet" before any text, then
+    // the last text drawn since the bitmap was last filled whole, its angle and its colour on the
+    // colour of that fill ("<text>, turned 45 degrees, black on white"), in the ANSI code page.
+    AnsiString Describe() const;
+    static constexpr const char *NothingDrawn = "Nothing drawn yet";
+
 private:
+    struct Drawing {
+        std::optional<TColor> background; // the brush colour of the last fill of the whole bitmap
+        bool anyText = false;             // some text has been drawn, ever
+        bool text = false;                // text has been drawn since that fill
+        AnsiString string;
+        int escapement = 0;
+        TColor color = clBlack;
+    };
+
     TBitmap &bitmap_;
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TBrush> brush_;
+    Drawing drawn_;
 };
