@@ -24,8 +24,9 @@ void TCanvas::FillRect(const TRect &rect) {
     if (left < right && top < bottom) {
         const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
         if (left == 0 && top == 0 && right == bitmap_.GetWidth() && bottom == bitmap_.GetHeight()) {
-            drawn_.background = brush_->GetColor();
-            drawn_.text = false;
+            // The whole picture is new: nothing drawn before shows any longer.
+            bitmap_.Note() = TPictureNote();
+            bitmap_.Note().Background = brush_->GetColor();
         }
         if (left == 0 && right == bitmap_.GetWidth()) {
             // Whole rows lie end to end: one run, without a loop head and tail per row.
@@ -42,10 +43,11 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
     const LOGFONTA record = font_->DrawingRecord();
     tw::TextRenderer::Draw(bitmap_, x, y, text, record, ColorToRGB(font_->GetColor()), background);
-    drawn_.anyText = drawn_.text = true;
-    drawn_.string = text;
-    drawn_.escapement = record.lfEscapement;
-    drawn_.color = font_->GetColor();
+    TPictureNote &note = bitmap_.Note();
+    note.HasText = true;
+    note.Text = text;
+    note.Escapement = record.lfEscapement;
+    note.TextColor = font_->GetColor();
     bitmap_.Changed();
 }
 
@@ -58,12 +60,13 @@ int TCanvas::TextWidth(const AnsiString &text) {
 int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(font_->DrawingRecord()); }
 
 AnsiString TCanvas::Describe() const {
-    if (!drawn_.anyText) return NothingDrawn;
-    const std::string on = drawn_.background ? " on " + ColorToWords(*drawn_.background) : std::string();
-    if (!drawn_.text || drawn_.string.empty()) return "No text" + on;
+    const TPictureNote &note = bitmap_.Note();
+    if (!note.HasText) return NothingDrawn;
+    const std::string on = note.Background ? " on " + ColorToWords(*note.Background) : std::string();
+    if (note.Text.empty()) return "No text" + on;
     // Escapements are tenths of a degree; whole degrees read without a fraction.
-    const int tenths = drawn_.escapement;
+    const int tenths = note.Escapement;
     std::string degrees = std::to_string(tenths / 10);
     if (tenths % 10 != 0) degrees = (tenths < 0 && tenths / 10 == 0 ? "-" : "") + degrees + "." + std::to_string(std::abs(tenths % 10));
-    return drawn_.string + ", turned " + degrees + " degrees, " + ColorToWords(drawn_.color) + on;
+    return note.Text + ", turned " + degrees + " degrees, " + ColorToWords(note.TextColor) + on;
 }

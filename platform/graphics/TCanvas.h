@@ -7,7 +7,6 @@
 #include "Types.h"
 
 #include <memory>
-#include <optional>
 
 class TBitmap;
 
@@ -38,24 +37,15 @@ public:
     int TextWidth(const AnsiString &text);
     int TextHeight(const AnsiString &text);
 
-    // The picture in words, from the drawing done on it: "Nothing drawn yet" before any text, then
-    // the last text drawn since the bitmap was last filled whole, its angle and its colour on the
-    // colour of that fill ("<text>, turned 45 degrees, black on white"), in the ANSI code page.
+    // The picture in words, from its note (TBitmap::Note): "Nothing drawn yet" while no text has
+    // been drawn since the picture was last filled whole, then the last text drawn, its angle and
+    // its colour on the colour of that fill ("<text>, turned 45 degrees, black on white"), in the
+    // ANSI code page.
     AnsiString Describe() const;
     static constexpr const char *NothingDrawn = "Nothing drawn yet";
 
 private:
-    struct Drawing {
-        std::optional<TColor> background; // the brush colour of the last fill of the whole bitmap
-        bool anyText = false;             // some text has been drawn, ever
-        bool text = false;                // text has been drawn since that fill
-        AnsiString string;
-        int escapement = 0;
-        TColor color = clBlack;
-    };
-
     TBitmap &bitmap_;
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TBrush> brush_;
-    Drawing drawn_;
 };

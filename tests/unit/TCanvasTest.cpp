@@ -101,7 +101,7 @@ TEST(Describe, SaysWhatTheCanvasDrewInWords) {
              Press(b, 90, clRed, clNavy, "one");
              b.Canvas->Brush->Color = clSilver;
              b.Canvas->FillRect(Rect(0, 0, 413, 413));
-         }, "No text on silver"},
+         }, "Nothing drawn yet"},
         {"a part fill keeps the text", [](TBitmap &b) {
              Press(b, 30, clRed, clNavy, "one");
              b.Canvas->Brush->Color = clSilver;
@@ -116,7 +116,7 @@ TEST(Describe, SaysWhatTheCanvasDrewInWords) {
              b.Canvas->Font->Handle = CreateFontIndirectA(&lf);
              b.Canvas->Brush->Style = bsClear;
              b.Canvas->TextOut(0, 0, "x");
-         }, "x, turned -0.5 degrees, window text"},
+         }, "x, turned -0.5 degrees, window text on white"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
