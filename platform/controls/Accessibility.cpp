@@ -218,3 +218,9 @@ void tw::MakeAccessibleComboBox(QComboBox *combo) {
         QAccessible::updateAccessibility(&described);
     });
 }
+
+void tw::NameComboBox(QComboBox *combo, const QString &name) {
+    combo->setAccessibleName(name);
+    combo->view()->setAccessibleName(name);
+    if (combo->lineEdit()) combo->lineEdit()->setAccessibleName(name);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 class QComboBox;
+class QString;
 class QWidget;
 
 // What assistive tools (screen readers, dictation, automation through AT-SPI) are told about the
@@ -25,5 +26,7 @@ void SetAccessibleKind(QWidget *widget, AccessibleKind kind);
 // the choice changes (by mouse, keyboard, a program or an assistive tool), not only when the list
 // opens.
 void MakeAccessibleComboBox(QComboBox *combo);
+// Names the box, its list and its field alike.
+void NameComboBox(QComboBox *combo, const QString &name);
 
 } // namespace tw

@@ -131,6 +131,8 @@ void TColorBox::BuildList() {
     Combo()->setCurrentIndex(index);
 }
 
+void TColorBox::ShowAccessibleName(const QString &name) { tw::NameComboBox(Combo(), name); }
+
 int TColorBox::SwatchSide() const { return std::max(4, itemHeight_ - 4); }
 
 void TColorBox::UpdateSwatches() {

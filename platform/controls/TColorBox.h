@@ -52,6 +52,7 @@ public:
 private:
     QComboBox *Combo() const;
     void UpdateSwatches();
+    void ShowAccessibleName(const QString &name) override;
     int SwatchSide() const;
 
     std::unique_ptr<TStrings> items_;

@@ -96,10 +96,7 @@ void TComboBox::SetText(const AnsiString &value) {
     if (text != Edit()->text()) Edit()->setText(text);
 }
 
-void TComboBox::ShowAccessibleName(const QString &name) {
-    TWinControl::ShowAccessibleName(name);
-    Edit()->setAccessibleName(name);
-}
+void TComboBox::ShowAccessibleName(const QString &name) { tw::NameComboBox(Combo(), name); }
 
 void TComboBox::SetItemIndex(int value) {
     if (value < -1 || value >= items_->GetCount())

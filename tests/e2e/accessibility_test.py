@@ -248,6 +248,9 @@ class ProgramTest(unittest.TestCase):
                              [("push button", "Rotate"), ("image", "Rotated text"), ("panel", "Setup")])
         with self.subTest("the application holds the window directly"):
             self.assertEqual(self.window.parent.getRoleName(), "application")
+        with self.subTest("each list is named by its box's label"):
+            for box in (self.angle, self.font_color, self.background):
+                self.assertEqual((box.getChildAtIndex(0).getRoleName(), box.getChildAtIndex(0).name), ("list", box.name))
         with self.subTest("colour entries keep their identifiers and are described in words"):
             entries = items(self.background)
             self.assertEqual(len(entries), 50)

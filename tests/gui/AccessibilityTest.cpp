@@ -81,6 +81,7 @@ TEST_F(AccessibilityTest, ComboBoxesAreNamedByTheirLabelsAndGiveTheirChoiceAsVal
         EXPECT_EQ(box->textInterface()->text(0, box->textInterface()->characterCount()).toStdString(), row.Value);
         EXPECT_EQ(Text(box, QAccessible::Description), row.Description);
         EXPECT_EQ(box->child(0)->role(), QAccessible::List);
+        EXPECT_EQ(Text(box->child(0), QAccessible::Name), row.Name) << "the list takes the box's label too";
     }
     QAccessibleInterface *field = Accessible(form.ComboBox1)->child(1);
     ASSERT_NE(field, nullptr);
