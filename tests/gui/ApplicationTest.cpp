@@ -133,8 +133,10 @@ void Drop(QWidget *target, const QMimeData &data) {
     QApplication::sendEvent(target, &drop);
 }
 
-TEST_F(GuardTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEventAndTheLoopGoesOn) {
-    TTestForm &form = CreateShown();
+class ToolkitErrorTest : public FormTest {};
+
+TEST_F(ToolkitErrorTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEventAndTheLoopGoesOn) {
+    TForm1 &form = CreateShown();
     form.Edit1->Text = "abc";
     form.Edit1->SetFocus();
     auto *edit = static_cast<QLineEdit *>(form.Edit1->Widget());
