@@ -23,7 +23,7 @@ std::string NameOf(const TControl *c) { return c->Widget()->accessibleName().toS
 class AccessibilityTest : public FormTest {};
 
 TEST_F(AccessibilityTest, EveryInputIsNamedAfterItsLabelAndTheDrawingAreaByItsStoredName) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     EXPECT_EQ(NameOf(form.Edit1), "String:");
     EXPECT_EQ(NameOf(form.ComboBox1), "Angle:");
     EXPECT_EQ(NameOf(form.ColorBox1), "Font Color");
@@ -161,7 +161,7 @@ TEST_F(AccessibilityTest, EveryColourIsDescribedInWords) {
 }
 
 TEST_F(AccessibilityTest, TheNameFollowsTheCaptionWithoutItsAcceleratorMarks) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     const struct {
         const char *Caption;
         const char *Name;
@@ -174,7 +174,7 @@ TEST_F(AccessibilityTest, TheNameFollowsTheCaptionWithoutItsAcceleratorMarks) {
 }
 
 TEST_F(AccessibilityTest, AStoredNameWinsOverTheLabelAndAChangedFocusControlIsUnnamed) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     form.ComboBox1->AccessibleName = "Angle in degrees";
     form.Label2->Caption = "Turn:";
     EXPECT_EQ(NameOf(form.ComboBox1), "Angle in degrees");
@@ -188,7 +188,7 @@ TEST_F(AccessibilityTest, AStoredNameWinsOverTheLabelAndAChangedFocusControlIsUn
 }
 
 TEST_F(AccessibilityTest, ALabelOutlivesItsFocusControl) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     delete form.Edit1;
     form.Edit1 = nullptr;
     EXPECT_EQ(form.Label1->GetFocusControl(), nullptr);
