@@ -17,7 +17,7 @@
 
 namespace {
 
-QLineEdit *Field() { return static_cast<QLineEdit *>(TestForm1->Edit1->Widget()); }
+QLineEdit *Field() { return static_cast<QLineEdit *>(Form1->Edit1->Widget()); }
 
 const QString Chinese100 = QString(100, QChar(0x4E2D)); // 中, A4 A4 in code page 950
 
@@ -81,8 +81,8 @@ const WayIn WaysIn[] = {
 
 class LongTextTest : public FormTest, public ::testing::WithParamInterface<WayIn> {
 protected:
-    TTestForm &ShownWithText(const AnsiString &text) {
-        TTestForm &form = CreateShown();
+    TForm1 &ShownWithText(const AnsiString &text) {
+        TForm1 &form = CreateShown();
         form.Edit1->Text = text;
         form.Edit1->SetFocus();
         Field()->end(false);
@@ -92,7 +92,7 @@ protected:
 
 TEST_P(LongTextTest, AChangeBeyondTheLimitIsRefusedWholeWithAMessage) {
     const AnsiString before(TEdit::MaxInputLength - 50, 'a');
-    TTestForm &form = ShownWithText(before);
+    TForm1 &form = ShownWithText(before);
     GetParam().Insert(Chinese100);
     QApplication::processEvents();
     EXPECT_TRUE(AnsiString(form.Edit1->Text) == before) << "nothing of the change is kept";
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(WaysIn, LongTextTest, ::testing::ValuesIn(WaysIn),
 class LongTextFieldTest : public FormTest {};
 
 TEST_F(LongTextFieldTest, TypingStopsAtTheLimitWithOneMessage) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.Edit1->Text = AnsiString(TEdit::MaxInputLength - 2, 'a');
     form.Edit1->SetFocus();
     Field()->end(false);
@@ -130,7 +130,7 @@ TEST_F(LongTextFieldTest, TypingStopsAtTheLimitWithOneMessage) {
 }
 
 TEST_F(LongTextFieldTest, APasteThatReplacesTheWholeTextArrivesWhole) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.Edit1->SetFocus();
     QString pasted;
     std::string big5;
@@ -150,7 +150,7 @@ TEST_F(LongTextFieldTest, APasteThatReplacesTheWholeTextArrivesWhole) {
 }
 
 TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     const AnsiString longText(100000, 'x');
     form.Edit1->Text = longText;
     EXPECT_EQ(AnsiString(form.Edit1->Text), longText) << "no limit on the program's own text";
@@ -166,7 +166,7 @@ TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
 }
 
 TEST_F(LongTextFieldTest, TheUndoHistoryIsDroppedOnceItHoldsTooMuchAndTheCursorStays) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.Edit1->SetFocus();
     Field()->selectAll();
     PasteWithKeys(Qt::Key_V, Qt::ControlModifier, "abc");
