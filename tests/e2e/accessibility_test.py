@@ -279,10 +279,11 @@ class ProgramTest(unittest.TestCase):
         self.assertDrawnIn("lower right")
 
     def test_picking_the_current_row_again_after_editing_draws_at_that_entry(self):
-        self.set_angle_text("45")
-        self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, black on white")
         self.angle_field.queryComponent().grabFocus()
         wait_for("the focus in the angle box", lambda: states(self.angle).contains(pyatspi.STATE_FOCUSED))
+        self.keys("ctrl+a", "4")  # completes to 45
+        self.assertSoon(lambda: text_of(self.angle_field), "45")
+        self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, black on white")
         self.keys("ctrl+a", "x")
         self.assertSoon(lambda: text_of(self.angle_field), "x")
         self.assertEqual(selected_entries(self.angle), [])
