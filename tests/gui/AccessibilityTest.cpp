@@ -23,7 +23,7 @@ std::string NameOf(const TControl *c) { return c->Widget()->accessibleName().toS
 class AccessibilityTest : public FormTest {};
 
 TEST_F(AccessibilityTest, EveryInputIsNamedAfterItsLabelAndTheDrawingAreaByItsStoredName) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     EXPECT_EQ(NameOf(form.Edit1), "String:");
     EXPECT_EQ(NameOf(form.ComboBox1), "Angle:");
     EXPECT_EQ(NameOf(form.ColorBox1), "Font Color");
@@ -42,7 +42,7 @@ QAccessibleInterface *Accessible(const TControl *c) { return QAccessible::queryA
 std::string Text(QAccessibleInterface *a, QAccessible::Text t) { return a->text(t).toStdString(); }
 
 TEST_F(AccessibilityTest, TheWindowIsAFrameHoldingItsControlsWithNoUnnamedContainerBetween) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     QAccessibleInterface *window = Accessible(&form);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->parent()->role(), QAccessible::Application);
@@ -61,7 +61,7 @@ TEST_F(AccessibilityTest, TheWindowIsAFrameHoldingItsControlsWithNoUnnamedContai
 }
 
 TEST_F(AccessibilityTest, ComboBoxesAreNamedByTheirLabelsAndGiveTheirChoiceAsValue) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     const struct {
         const char *Box;
         TControl *Control;
@@ -143,7 +143,7 @@ TEST_F(AccessibilityTest, EveryColourIsDescribedInWords) {
         {"clWindowFrame", "window frame"},
         {"clWindowText", "window text"},
     };
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     auto *combo = static_cast<QComboBox *>(form.ColorBox1->Widget());
     ASSERT_EQ(combo->count(), int(std::size(rows)));
     QAccessibleInterface *box = Accessible(form.ColorBox1);
@@ -161,7 +161,7 @@ TEST_F(AccessibilityTest, EveryColourIsDescribedInWords) {
 }
 
 TEST_F(AccessibilityTest, TheNameFollowsTheCaptionWithoutItsAcceleratorMarks) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     const struct {
         const char *Caption;
         const char *Name;
@@ -174,7 +174,7 @@ TEST_F(AccessibilityTest, TheNameFollowsTheCaptionWithoutItsAcceleratorMarks) {
 }
 
 TEST_F(AccessibilityTest, AStoredNameWinsOverTheLabelAndAChangedFocusControlIsUnnamed) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     form.ComboBox1->AccessibleName = "Angle in degrees";
     form.Label2->Caption = "Turn:";
     EXPECT_EQ(NameOf(form.ComboBox1), "Angle in degrees");
@@ -188,7 +188,7 @@ TEST_F(AccessibilityTest, AStoredNameWinsOverTheLabelAndAChangedFocusControlIsUn
 }
 
 TEST_F(AccessibilityTest, ALabelOutlivesItsFocusControl) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     delete form.Edit1;
     form.Edit1 = nullptr;
     EXPECT_EQ(form.Label1->GetFocusControl(), nullptr);

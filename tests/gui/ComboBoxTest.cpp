@@ -39,7 +39,7 @@ std::vector<int> Marked(int row) { return row < 0 ? std::vector<int>{} : std::ve
 
 class AngleBoxTest : public FormTest {
 protected:
-    QComboBox *Combo() { return static_cast<QComboBox *>(TestForm1->ComboBox1->Widget()); }
+    QComboBox *Combo() { return static_cast<QComboBox *>(Form1->ComboBox1->Widget()); }
     void Type(const char *text) { QTest::keyClicks(Combo(), text); }
     void ClearField() {
         Combo()->lineEdit()->selectAll();
@@ -47,14 +47,16 @@ protected:
     }
 };
 
-TEST_F(AngleBoxTest, TheLayoutLeavesNoEntrySelectedAndFormCreateSelectsTheFirst) {
+class AngleBoxCreationTest : public HookFormTest {};
+
+TEST_F(AngleBoxCreationTest, TheLayoutLeavesNoEntrySelectedAndFormCreateSelectsTheFirst) {
     int indexBefore = 99;
     AnsiString fieldBefore = "unread";
-    TTestForm::StartHook = [&](TTestForm &form) {
+    THookForm::StartHook = [&](THookForm &form) {
         indexBefore = form.ComboBox1->ItemIndex;
         fieldBefore = form.ComboBox1->Text;
     };
-    TTestForm &form = Create();
+    THookForm &form = Create();
     EXPECT_EQ(indexBefore, -1);
     EXPECT_EQ(fieldBefore, "");
     EXPECT_EQ(form.ComboBox1->ItemIndex, 0);
@@ -62,14 +64,14 @@ TEST_F(AngleBoxTest, TheLayoutLeavesNoEntrySelectedAndFormCreateSelectsTheFirst)
 }
 
 TEST_F(AngleBoxTest, PickingAnEntryFromTheListSelectsIt) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     EXPECT_EQ(LastVisibleRow(Combo()), 7) << "the open list shows 8 entries";
     Combo()->showPopup();
     QAbstractItemView *view = Combo()->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     const QRect item = view->visualRect(view->model()->index(4, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->window()->isVisible(); })) << "the list stays open";
     EXPECT_EQ(form.ComboBox1->ItemIndex, 4);
     EXPECT_EQ(AnsiString(form.ComboBox1->Text), "90");
     QTest::keyClick(Combo(), Qt::Key_Down);
@@ -78,7 +80,7 @@ TEST_F(AngleBoxTest, PickingAnEntryFromTheListSelectsIt) {
 }
 
 TEST_F(AngleBoxTest, TypingCompletesToTheFirstEntryThatBeginsWithTheText) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ComboBox1->SetFocus();
     const struct {
         const char *Typed;
@@ -98,7 +100,7 @@ TEST_F(AngleBoxTest, TypingCompletesToTheFirstEntryThatBeginsWithTheText) {
 }
 
 TEST_F(AngleBoxTest, DeletingTheTextLeavesNoEntrySelected) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ComboBox1->SetFocus();
     ClearField();
     EXPECT_EQ(AnsiString(form.ComboBox1->Text), "");
@@ -112,7 +114,7 @@ TEST_F(AngleBoxTest, DeletingTheTextLeavesNoEntrySelected) {
 }
 
 TEST_F(AngleBoxTest, TypedTextThatBeginsNoEntryIsNeverAdded) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ComboBox1->SetFocus();
     ClearField();
     Type("7");
@@ -124,7 +126,7 @@ TEST_F(AngleBoxTest, TypedTextThatBeginsNoEntryIsNeverAdded) {
 }
 
 TEST_F(AngleBoxTest, SettingItemIndexShowsTheEntry) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     form.ComboBox1->ItemIndex = 16;
     EXPECT_EQ(AnsiString(form.ComboBox1->Text), "360");
     form.ComboBox1->ItemIndex = -1;
@@ -133,7 +135,7 @@ TEST_F(AngleBoxTest, SettingItemIndexShowsTheEntry) {
 }
 
 TEST_F(AngleBoxTest, TextByAnyRoadSelectsTheEntryItEqualsOrNone) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     QLineEdit *field = Combo()->lineEdit();
     const struct {
         const char *Name;
@@ -175,7 +177,7 @@ TEST_F(AngleBoxTest, TextByAnyRoadSelectsTheEntryItEqualsOrNone) {
 }
 
 TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ComboBox1->SetFocus();
     form.ComboBox1->ItemIndex = 2;
     Combo()->lineEdit()->selectAll();
@@ -191,7 +193,7 @@ TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
 }
 
 TEST_F(AngleBoxTest, TheListMarksTheChosenEntryAtEveryChange) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ComboBox1->SetFocus();
     EXPECT_EQ(MarkedRows(Combo()), Marked(0));
     QTest::keyClick(Combo(), Qt::Key_Down);
@@ -207,7 +209,7 @@ TEST_F(AngleBoxTest, TheListMarksTheChosenEntryAtEveryChange) {
 class ColorBoxTest : public FormTest {};
 
 TEST_F(ColorBoxTest, TheListMarksTheChosenColourAtEveryChange) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     auto *combo = static_cast<QComboBox *>(form.ColorBox2->Widget());
     EXPECT_EQ(MarkedRows(combo), Marked(15));
     form.ColorBox2->SetFocus();
@@ -220,7 +222,7 @@ TEST_F(ColorBoxTest, TheListMarksTheChosenColourAtEveryChange) {
 }
 
 TEST_F(ColorBoxTest, BothListsHoldTheFiftyNamedColoursOnceShown) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     EXPECT_FALSE(form.ColorBox1->ListBuilt());
     EXPECT_EQ(form.ColorBox2->Selected, clWhite) << "remembered before the list exists";
     form.Show();
@@ -246,8 +248,11 @@ TEST_F(ColorBoxTest, BothListsHoldTheFiftyNamedColoursOnceShown) {
 }
 
 TEST_F(ColorBoxTest, ASelectionMadeBeforeTheListExistsIsSelectedWhenShown) {
-    TTestForm::CreateHook = [](TTestForm &form) { form.ColorBox1->Selected = clMoneyGreen; };
-    TTestForm &form = CreateShown();
+    TForm1 &form = Create();
+    form.ColorBox1->Selected = clMoneyGreen;
+    ASSERT_FALSE(form.ColorBox1->ListBuilt());
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
     EXPECT_EQ(form.ColorBox1->ItemIndex, 16);
     EXPECT_EQ(form.ColorBox1->Selected, clMoneyGreen);
     form.ColorBox1->Selected = clNone;
@@ -255,10 +260,11 @@ TEST_F(ColorBoxTest, ASelectionMadeBeforeTheListExistsIsSelectedWhenShown) {
 }
 
 TEST_F(ColorBoxTest, TypingTheBeginningOfAnIdentifierSelectsIt) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ColorBox1->SetFocus();
     QTest::keyClicks(form.ColorBox1->Widget(), "clW");
     EXPECT_EQ(form.ColorBox1->Selected, clWhite);
+    // Typing after a pause starts a new search: the pause is what is tested.
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(form.ColorBox1->Widget(), "clBtnS");
     EXPECT_EQ(form.ColorBox1->Selected, clBtnShadow);
