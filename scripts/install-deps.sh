@@ -78,33 +78,20 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt_install "${missing[@]}"
 fi
 
-# The sanitizer and fuzzer runtime of the installed clang, whatever its version: libclang-rt-dev
-# follows the release's default clang; where a release lacks it, the versioned package of the
-# clang that is installed.
+# The sanitizer and fuzzer runtime (and the fuzzer's header) of the clang that is installed,
+# whatever its version: libclang-rt-N-dev, or on releases before that package existed,
+# libclang-common-N-dev, which held them then.
 if [ "${1:-}" = "test" ]; then
   clang_major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]\+\).*/\1/p' | head -1)
-  runtime=
-  for candidate in libclang-rt-dev "libclang-rt-${clang_major}-dev" "libclang-common-${clang_major}-dev"; do
-    if installed "$candidate"; then runtime=installed; break; fi
-  done
-  if [ -z "$runtime" ]; then
-    [ "$updated" = yes ] || "${as_root[@]}" apt-get update -qq
-    for candidate in libclang-rt-dev "libclang-rt-${clang_major}-dev" "libclang-common-${clang_major}-dev"; do
-      if known "$candidate"; then
-        # libclang-rt-dev only helps when it is for the clang that is installed.
-        if [ "$candidate" = libclang-rt-dev ] &&
-           ! apt-cache depends libclang-rt-dev 2>/dev/null | grep -q "libclang-rt-${clang_major}-dev"; then
-          continue
-        fi
-        runtime=$candidate
-        break
-      fi
-    done
-    if [ -z "$runtime" ]; then
-      echo "No sanitizer runtime for clang ${clang_major:-?} is known to apt (libclang-rt-${clang_major:-N}-dev)." >&2
-      exit 1
-    fi
-    apt_install "$runtime"
+  if [ -z "$clang_major" ]; then
+    echo "clang is installed but does not say its version (clang --version)" >&2
+    exit 1
+  fi
+  runtime=libclang-rt-${clang_major}-dev
+  if ! installed "$runtime"; then
+    [ "$updated" = yes ] || [ ${#as_root[@]} -eq 0 ] || "${as_root[@]}" apt-get update -qq
+    known "$runtime" || runtime=libclang-common-${clang_major}-dev
+    installed "$runtime" || apt_install "$runtime"
   fi
 fi
 
