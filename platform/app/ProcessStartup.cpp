@@ -1,6 +1,7 @@
 #include "ProcessStartup.h"
 
 #include "Application.h"
+#include "DesktopSession.h"
 #include "SystemColors.h"
 #include "graphics/Screen.h"
 
@@ -36,7 +37,8 @@ ProcessStartup::ProcessStartup(int &argc, char **argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
-    app_ = std::make_unique<QApplication>(argc, argv);
+    app_ = OpenDisplay(argc, argv);
+    fixedSizes_ = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         SetScreenPixelsPerInch(static_cast<int>(std::lround(screen->logicalDotsPerInchY())));
@@ -51,6 +53,7 @@ ProcessStartup::~ProcessStartup() {
     Application = nullptr;
     app_->removeEventFilter(paletteWatcher_.get());
     paletteWatcher_.reset();
+    fixedSizes_.reset();
     app_.reset();
 }
 

@@ -8,3 +8,8 @@
 // pixel at (left, top): the check that a picture reached the screen unchanged and unscaled. -1 when
 // the surface does not fit inside the image there.
 int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &surface);
+
+// Where an image shows a surface unchanged: the top-left pixel of the one place where every pixel
+// of the surface is shown, for windows placed where the test cannot ask (a Wayland compositor
+// places them itself). False when no place, or more than one, shows it.
+bool FindShownSurface(const QImage &image, const TBitmap &surface, int &left, int &top);
