@@ -7,7 +7,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-  libfreetype-dev libfontconfig-dev
+  libfreetype-dev libfontconfig-dev libpng-dev
   fonts-arphic-ukai fonts-arphic-bkai00mp fonts-dejavu-core
 )
 test_packages=(
@@ -16,6 +16,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev xclip imagemagick
   weston qt6-wayland
   desktop-file-utils appstream lintian dpkg-dev file
+  pango1.0-tools hyperfine
 )
 # The oldest versions the build accepts (CMakePresets.json and the Qt calls the code makes).
 min_cmake=3.25

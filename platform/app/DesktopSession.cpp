@@ -28,6 +28,7 @@ struct Buffered {
 QList<Buffered> *startupMessages = nullptr;
 std::string programName = "Tiltwriter";
 bool displayNamed = false;
+QtMessageHandler previousHandler = nullptr;
 
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type != QtFatalMsg) {
@@ -117,7 +118,7 @@ protected:
 
 } // namespace
 
-std::unique_ptr<QApplication> OpenDisplay(int &argc, char **argv) {
+DisplayOpening::DisplayOpening(int argc, char **argv) {
     if (argc > 0 && argv[0] != nullptr && *argv[0] != '\0') {
         programName = argv[0];
         programName = programName.substr(programName.rfind('/') + 1);
@@ -130,11 +131,17 @@ std::unique_ptr<QApplication> OpenDisplay(int &argc, char **argv) {
         displayNamed = std::strcmp(arg, "-display") == 0 || std::strcmp(arg, "--display") == 0 ||
                        std::strcmp(arg, "-platform") == 0 || std::strcmp(arg, "--platform") == 0;
     }
-    QList<Buffered> messages;
-    startupMessages = &messages;
-    QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
-    auto app = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
+    startupMessages = new QList<Buffered>;
+    previousHandler = qInstallMessageHandler(HoldStartupMessage);
+}
+
+DisplayOpening::~DisplayOpening() { Opened(); }
+
+void DisplayOpening::Opened() {
+    if (startupMessages == nullptr) return;
+    qInstallMessageHandler(previousHandler);
+    QList<Buffered> messages = std::move(*startupMessages);
+    delete startupMessages;
     startupMessages = nullptr;
     for (const Buffered &m : messages) {
         const QByteArray category = m.category.toUtf8(), file = m.file.toUtf8(), function = m.function.toUtf8();
@@ -143,8 +150,7 @@ std::unique_ptr<QApplication> OpenDisplay(int &argc, char **argv) {
                                    category.isEmpty() ? nullptr : category.constData());
         qt_message_output(m.type, context, m.message);
     }
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
-    return app;
+    if (qApp != nullptr) QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
 }
 
 std::unique_ptr<QObject> KeepFixedSizes() {

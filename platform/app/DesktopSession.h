@@ -11,11 +11,19 @@ namespace tw {
 // window to its menu entry and icon by it (the Wayland application id, the X11 desktop file hint).
 inline constexpr char kDesktopEntry[] = "org.tiltwriter.Tiltwriter";
 
-// Makes the toolkit's application as QApplication(argc, argv) does, except that a display that
+// Watches the toolkit's application being made, from its construction to Opened(): a display that
 // cannot be opened ends the process with one line on standard error and status 1, instead of the
-// toolkit's abort: "cannot open a display: set DISPLAY or WAYLAND_DISPLAY" when neither is set,
-// else the toolkit's own reason. What the toolkit reports while it starts is shown once it has.
-std::unique_ptr<QApplication> OpenDisplay(int &argc, char **argv);
+// toolkit's abort: "cannot open a display: set DISPLAY or WAYLAND_DISPLAY" when none is named,
+// else the toolkit's own reason. What the toolkit reports meanwhile is shown at Opened(), which
+// also gives the application its desktop file name.
+class DisplayOpening {
+public:
+    DisplayOpening(int argc, char **argv);
+    ~DisplayOpening();
+    DisplayOpening(const DisplayOpening &) = delete;
+    DisplayOpening &operator=(const DisplayOpening &) = delete;
+    void Opened();
+};
 
 // On Wayland, where the window decorations of the toolkit offer Maximise on every window and a
 // compositor may insist on the maximised size, a window of fixed size (minimum = maximum) that is

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DesktopSession.h"
 #include "SystemColors.h"
+#include "ToolkitApplication.h"
 #include "graphics/Screen.h"
 
 #include <QApplication>
@@ -37,7 +38,11 @@ ProcessStartup::ProcessStartup(int &argc, char **argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
-    app_ = OpenDisplay(argc, argv);
+    {
+        DisplayOpening opening(argc, argv);
+        app_ = std::make_unique<ToolkitApplication>(argc, argv);
+        opening.Opened();
+    }
     fixedSizes_ = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -1,4 +1,6 @@
+#include "PixelProbe.h"
 #include "Press.h"
+#include "Printers.h"
 #include "ShownPixels.h"
 #include "WaylandDisplay.h"
 
@@ -41,16 +43,21 @@ protected:
         }
     }
 
-    // How many pixels of the surface on the screen differ from the picture, asking again for a
-    // few seconds while they do, since the window repaints on its own time.
-    int ScreenDiff(const TBitmap &expected) {
-        int differing = 0;
+    // Whether the surface on the screen shows the press, judged on its own terms, asking again
+    // for a few seconds while it does not, since the window repaints on its own time; then, as a
+    // second check, that it shows exactly what the drawing core alone draws for it, as on X11.
+    void ExpectPressShown(const PressLook &look, const AnsiString &string) {
+        SCOPED_TRACE(::testing::PrintToString(look));
+        ::testing::AssertionResult shows = ::testing::AssertionFailure();
+        QImage shot;
         for (int attempt = 0; attempt < 50; ++attempt) {
-            differing = DifferingShownPixels(wayland_.Screenshot(), left_, top_, expected);
-            if (differing == 0) break;
+            shot = wayland_.Screenshot();
+            if ((shows = ShowsPress(ShownPicture(shot, left_, top_), look))) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        return differing;
+        EXPECT_TRUE(shows);
+        EXPECT_EQ(DifferingShownPixels(shot, left_, top_, *ExpectedPress(string, look.Angle, look.Text, look.Background)), 0)
+            << "differs from the drawing core's picture of the same press";
     }
     void Keys(const std::string &keys) {
         wayland_.Keys(keys);
@@ -90,7 +97,7 @@ TEST_F(WaylandProgramTest, KeyboardOnlyPressIsDrawnPixelForPixel) {
     Keys("Down Down Down Down Down Down Down Down Down Down Down");
     Keys("shift+Tab");
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress(DefaultString, 45, clYellow, clNavy)), 0);
+    ExpectPressShown({45, clYellow, clNavy}, DefaultString);
 }
 
 TEST_F(WaylandProgramTest, TheTitleBarsMaximiseKeepsTheFixedSize) {
@@ -100,9 +107,9 @@ TEST_F(WaylandProgramTest, TheTitleBarsMaximiseKeepsTheFixedSize) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(Running()) << "the program ended when Maximise was pressed";
     EXPECT_EQ(WaylandDisplay::Drawn(wayland_.Screenshot()), window_);
+    // And it works as before.
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0)
-        << "the window does not work as before after Maximise";
+    ExpectPressShown({0, clBlack, clWhite}, DefaultString);
 }
 
 TEST_F(WaylandProgramTest, TheTitleBarsCloseEndsTheProcessWithStatusZero) {

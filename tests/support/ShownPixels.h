@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PixelProbe.h"
 #include "graphics/TBitmap.h"
 
 #include <QImage>
@@ -8,6 +9,10 @@
 // pixel at (left, top): the check that a picture reached the screen unchanged and unscaled. -1 when
 // the surface does not fit inside the image there.
 int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &surface);
+
+// The 413 × 413 piece of an image whose top-left pixel is at (left, top), as plain colours; empty
+// when it does not fit inside the image.
+Picture ShownPicture(const QImage &image, int left, int top);
 
 // Where an image shows a surface unchanged: the top-left pixel of the one place where every pixel
 // of the surface is shown, for windows placed where the test cannot ask (a Wayland compositor
