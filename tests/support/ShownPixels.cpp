@@ -25,6 +25,7 @@ Picture ShownPicture(const QImage &image, int left, int top) {
             picture.Pixels.push_back(COLORREF(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16)));
         }
     return picture;
+}
 
 bool FindShownSurface(const QImage &image, const TBitmap &surface, int &left, int &top) {
     const int w = surface.GetWidth(), h = surface.GetHeight();

@@ -55,6 +55,9 @@ WaylandDisplay::WaylandDisplay(int scale, int width, int height)
                "[input-method]\npath=\n";
     }
     const std::string log = runtimeDir_ + "/weston.log";
+    // The pointer starts off weston's window, so that weston never draws it over a window unasked.
+    x_.Run("xdotool mousemove " + std::to_string(PixelWidth() + kMargin / 2) + " " +
+           std::to_string(PixelHeight() + kMargin / 2));
 
     weston_ = fork();
     if (weston_ == 0) {
@@ -100,9 +103,8 @@ WaylandDisplay::WaylandDisplay(int scale, int width, int height)
         Stop();
         throw std::runtime_error(exited + "; its log ends:" + tail);
     }
-    // Keys go to weston's window wherever the pointer is; the pointer starts off it.
-    x_.Run("xdotool windowfocus --sync " + std::to_string(westonWindow_) + " mousemove " +
-           std::to_string(PixelWidth() + kMargin / 2) + " " + std::to_string(PixelHeight() + kMargin / 2));
+    // Keys go to weston's window wherever the pointer is.
+    x_.Run("xdotool windowfocus --sync " + std::to_string(westonWindow_));
 }
 
 WaylandDisplay::~WaylandDisplay() { Stop(); }
