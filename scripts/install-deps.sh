@@ -17,6 +17,7 @@ test_packages=(
   weston qt6-wayland
   desktop-file-utils appstream lintian dpkg-dev file
   pango1.0-tools hyperfine
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
 # The oldest versions the build accepts (CMakePresets.json and the Qt calls the code makes).
 min_cmake=3.25
