@@ -87,6 +87,7 @@ double Coverage(QRgb c, COLORREF text, COLORREF background) {
         return failure() << differing << " pixels differ from " << path.toStdString() << " (of " << inked
                          << " inked in it), the first at " << firstX << "," << firstY;
     return ::testing::AssertionSuccess() << differing << " pixels differ of " << inked << " inked";
+}
 
 bool FindShownSurface(const QImage &image, const TBitmap &surface, int &left, int &top) {
     const int w = surface.GetWidth(), h = surface.GetHeight();
