@@ -42,7 +42,7 @@ QAccessibleInterface *Accessible(const TControl *c) { return QAccessible::queryA
 std::string Text(QAccessibleInterface *a, QAccessible::Text t) { return a->text(t).toStdString(); }
 
 TEST_F(AccessibilityTest, TheWindowIsAFrameHoldingItsControlsWithNoUnnamedContainerBetween) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     QAccessibleInterface *window = Accessible(&form);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->parent()->role(), QAccessible::Application);
@@ -61,7 +61,7 @@ TEST_F(AccessibilityTest, TheWindowIsAFrameHoldingItsControlsWithNoUnnamedContai
 }
 
 TEST_F(AccessibilityTest, ComboBoxesAreNamedByTheirLabelsAndGiveTheirChoiceAsValue) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     const struct {
         const char *Box;
         TControl *Control;
@@ -143,7 +143,7 @@ TEST_F(AccessibilityTest, EveryColourIsDescribedInWords) {
         {"clWindowFrame", "window frame"},
         {"clWindowText", "window text"},
     };
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     auto *combo = static_cast<QComboBox *>(form.ColorBox1->Widget());
     ASSERT_EQ(combo->count(), int(std::size(rows)));
     QAccessibleInterface *box = Accessible(form.ColorBox1);

@@ -135,7 +135,7 @@ TEST_F(AngleBoxTest, SettingItemIndexShowsTheEntry) {
 }
 
 TEST_F(AngleBoxTest, TextByAnyRoadSelectsTheEntryItEqualsOrNone) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     QLineEdit *field = Combo()->lineEdit();
     const struct {
         const char *Name;
@@ -177,7 +177,7 @@ TEST_F(AngleBoxTest, TextByAnyRoadSelectsTheEntryItEqualsOrNone) {
 }
 
 TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ComboBox1->SetFocus();
     form.ComboBox1->ItemIndex = 2;
     Combo()->lineEdit()->selectAll();
@@ -193,7 +193,7 @@ TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
 }
 
 TEST_F(AngleBoxTest, TheListMarksTheChosenEntryAtEveryChange) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.ComboBox1->SetFocus();
     EXPECT_EQ(MarkedRows(Combo()), Marked(0));
     QTest::keyClick(Combo(), Qt::Key_Down);
@@ -209,7 +209,7 @@ TEST_F(AngleBoxTest, TheListMarksTheChosenEntryAtEveryChange) {
 class ColorBoxTest : public FormTest {};
 
 TEST_F(ColorBoxTest, TheListMarksTheChosenColourAtEveryChange) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     auto *combo = static_cast<QComboBox *>(form.ColorBox2->Widget());
     EXPECT_EQ(MarkedRows(combo), Marked(15));
     form.ColorBox2->SetFocus();
