@@ -1,9 +1,18 @@
 // The angle box and the colour boxes, driven with keys and clicks.
 #include "GuiTesting.h"
 
+#include "controls/QtBridge.h"
+
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -19,6 +28,14 @@ int LastVisibleRow(QComboBox *combo) {
     combo->hidePopup();
     return complete ? row : row - 1;
 }
+
+// The rows the list marks as selected, as assistive tools read them.
+std::vector<int> MarkedRows(QComboBox *combo) {
+    std::vector<int> rows;
+    for (const QModelIndex &index : combo->view()->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+    return rows;
+}
+std::vector<int> Marked(int row) { return row < 0 ? std::vector<int>{} : std::vector<int>{row}; }
 
 class AngleBoxTest : public FormTest {
 protected:
@@ -117,7 +134,92 @@ TEST_F(AngleBoxTest, SettingItemIndexShowsTheEntry) {
     EXPECT_THROW(form.ComboBox1->ItemIndex = 17, Exception);
 }
 
+TEST_F(AngleBoxTest, TextByAnyRoadSelectsTheEntryItEqualsOrNone) {
+    TForm1 &form = CreateShown();
+    QLineEdit *field = Combo()->lineEdit();
+    const struct {
+        const char *Name;
+        std::function<void(const QString &)> Put;
+    } roads[] = {
+        {"set as Text", [&](const QString &text) { form.ComboBox1->Text = tw::FromQString(text); }},
+        {"assistive tool", [&](const QString &text) {
+             QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(field)->editableTextInterface();
+             editable->replaceText(0, int(field->text().size()), text);
+         }},
+        {"pasted", [&](const QString &text) {
+             QApplication::clipboard()->setText(text);
+             field->selectAll();
+             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"input method", [&](const QString &text) {
+             field->selectAll();
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QApplication::sendEvent(field, &commit);
+         }},
+    };
+    const struct {
+        const char *Text;
+        int Index;
+    } texts[] = {{"180", 8}, {"100", -1}, {"x", -1}, {"360", 16}};
+    form.ComboBox1->SetFocus();
+    for (const auto &road : roads) {
+        for (const auto &text : texts) {
+            SCOPED_TRACE(std::string(road.Name) + " " + text.Text);
+            form.ComboBox1->ItemIndex = 4;
+            road.Put(QString::fromLatin1(text.Text));
+            EXPECT_EQ(AnsiString(form.ComboBox1->Text), text.Text);
+            EXPECT_EQ(form.ComboBox1->ItemIndex, text.Index);
+            EXPECT_EQ(Combo()->currentIndex(), text.Index) << "the list's current row follows";
+            EXPECT_EQ(MarkedRows(Combo()), Marked(text.Index));
+        }
+    }
+}
+
+TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
+    TForm1 &form = CreateShown();
+    form.ComboBox1->SetFocus();
+    form.ComboBox1->ItemIndex = 2;
+    Combo()->lineEdit()->selectAll();
+    Type("x");
+    ASSERT_EQ(form.ComboBox1->ItemIndex, -1);
+    Combo()->showPopup();
+    QAbstractItemView *view = Combo()->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
+    QTest::qWait(10);
+    EXPECT_EQ(AnsiString(form.ComboBox1->Text), "45");
+    EXPECT_EQ(form.ComboBox1->ItemIndex, 2);
+}
+
+TEST_F(AngleBoxTest, TheListMarksTheChosenEntryAtEveryChange) {
+    TForm1 &form = CreateShown();
+    form.ComboBox1->SetFocus();
+    EXPECT_EQ(MarkedRows(Combo()), Marked(0));
+    QTest::keyClick(Combo(), Qt::Key_Down);
+    EXPECT_EQ(MarkedRows(Combo()), Marked(1));
+    ClearField();
+    EXPECT_EQ(MarkedRows(Combo()), Marked(-1));
+    Type("27");
+    EXPECT_EQ(MarkedRows(Combo()), Marked(12));
+    form.ComboBox1->ItemIndex = 16;
+    EXPECT_EQ(MarkedRows(Combo()), Marked(16));
+}
+
 class ColorBoxTest : public FormTest {};
+
+TEST_F(ColorBoxTest, TheListMarksTheChosenColourAtEveryChange) {
+    TForm1 &form = CreateShown();
+    auto *combo = static_cast<QComboBox *>(form.ColorBox2->Widget());
+    EXPECT_EQ(MarkedRows(combo), Marked(15));
+    form.ColorBox2->SetFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(MarkedRows(combo), Marked(14));
+    QTest::keyClick(combo, Qt::Key_End);
+    EXPECT_EQ(MarkedRows(combo), Marked(49));
+    form.ColorBox2->Selected = clMoneyGreen;
+    EXPECT_EQ(MarkedRows(combo), Marked(16));
+}
 
 TEST_F(ColorBoxTest, BothListsHoldTheFiftyNamedColoursOnceShown) {
     TForm1 &form = Create();
