@@ -1,5 +1,7 @@
 #include "TImage.h"
 
+#include "PictureExport.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -33,11 +35,13 @@ private:
 
 TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
     SetWidget(std::make_unique<ImageWidget>(bitmap_));
+    export_ = std::make_unique<tw::PictureExport>(*Widget(), [this]() -> const TBitmap * { return bitmap_.get(); });
     SetBounds(GetLeft(), GetTop(), 105, 105);
 }
 
 TImage::~TImage() {
     Unlink();
+    export_.reset();
     if (bitmap_) bitmap_->OnChange = nullptr;
 }
 
