@@ -165,13 +165,14 @@ void PictureExport::Drag(const TBitmap &picture) {
     // A file manager takes a file: the same PNG, kept in a folder of this program's until it ends.
     const QString file = DragFile(data->data(PngType), PictureFileName(picture));
     if (!file.isEmpty()) data->setUrls({QUrl::fromLocalFile(file)});
+    // The toolkit frees the drag itself once the target has taken the data, which may be after
+    // exec has returned.
     auto *drag = new QDrag(&widget_);
     drag->setMimeData(data.release());
     const QImage thumbnail = ImageOf(picture).scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     drag->setPixmap(QPixmap::fromImage(thumbnail));
     drag->setHotSpot(QPoint(thumbnail.width() / 2, thumbnail.height() / 2));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
 }
 
 void PictureExport::ShowMenu(const QPoint &globalPosition) {
