@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "SystemColors.h"
-#include "graphics/Screen.h"
+#include "controls/HandlerGuard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,8 +22,10 @@ class PaletteWatcher : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-            SetSystemColorsFromPalette(QApplication::palette());
-            if (Application != nullptr) Application->SysColorsChanged();
+            Guarded([] {
+                SetSystemColorsFromPalette(QApplication::palette());
+                if (Application != nullptr) Application->SysColorsChanged();
+            });
         }
         return false;
     }
@@ -31,15 +33,17 @@ protected:
 
 } // namespace
 
-ProcessStartup::ProcessStartup(int &argc, char **argv) {
+ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings) {
     // Pixels are device pixels: the layout's own scaling rule is the only scaling.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
     app_ = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        SetScreenPixelsPerInch(static_cast<int>(std::lround(screen->logicalDotsPerInchY())));
+    if (settings.PixelsPerInch <= 0)
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            settings.PixelsPerInch = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    platform_ = std::make_unique<PlatformContext>(std::move(settings));
     SetSystemColorsFromPalette(QApplication::palette());
     paletteWatcher_ = std::make_unique<PaletteWatcher>();
     app_->installEventFilter(paletteWatcher_.get());
@@ -51,6 +55,7 @@ ProcessStartup::~ProcessStartup() {
     Application = nullptr;
     app_->removeEventFilter(paletteWatcher_.get());
     paletteWatcher_.reset();
+    platform_.reset();
     app_.reset();
 }
 

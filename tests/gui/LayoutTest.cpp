@@ -1,7 +1,7 @@
 // Building a form from its layout: geometry, scaling, the window's frame, and the errors.
 #include "GuiTesting.h"
 
-#include "graphics/Screen.h"
+#include "TestPlatform.h"
 #include "win32/CodePage.h"
 #include "win32/Resources.h"
 #include "win32/WinBase.h"
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -41,7 +42,15 @@ void ExpectGeometry(TControl &c, int left, int top, int width, int height) {
     EXPECT_EQ(c.Widget()->geometry(), QRect(left, top, width, height)) << "the widget shows what the control says";
 }
 
-class LayoutTest : public FormTest {};
+class LayoutTest : public FormTest {
+protected:
+    // The form goes before the platform context a test made it in.
+    void TearDown() override {
+        FormTest::TearDown();
+        screen_.reset();
+    }
+    std::optional<tw::test::TestPlatform> screen_;
+};
 
 TEST_F(LayoutTest, GeometryIsAsStoredAt96PixelsPerInch) {
     TTestForm &form = Create();
@@ -85,9 +94,8 @@ TEST_F(LayoutTest, EveryStoredValueScalesAt120PixelsPerInchButFormCreateValuesDo
     delete TestForm1;
     TestForm1 = nullptr;
 
-    SetScreenPixelsPerInch(120);
+    screen_.emplace(tw::test::WithPixelsPerInch(120));
     TTestForm &form = Create();
-    SetScreenPixelsPerInch(96);
     EXPECT_EQ(form.Font->Height, -14) << "8 points at 120 pixels per inch";
     const int heightAt120 = QFontMetrics(form.Widget()->font()).height();
     ASSERT_GT(heightAt120, heightAt96) << "the stand-in face must grow, or the test shows nothing";

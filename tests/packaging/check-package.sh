@@ -5,7 +5,8 @@
 #
 #   stage    installs the build under <stage-dir>/usr, afresh, for the two checks below
 #   install  validates the staged desktop entry and AppStream metadata with desktop-file-validate
-#            and appstreamcli, and checks that every file is where a desktop looks for it
+#            and appstreamcli, checks that every file is where a desktop looks for it, and that
+#            the installed program's symbols (nm) hold no test seam
 #   icons    checks the program's icon (32 x 32, at most 16 colours) and the staged theme icons:
 #            one PNG of each size, the 32 px one pixel for pixel the program's icon
 #   deb      builds the Debian package with CPack in a temporary folder and checks its fields, its
@@ -62,6 +63,16 @@ check_install() {
     [ -f "$root/$f" ] || fail "the install has no /$f"
   done
   [ -x "$root/usr/bin/Tiltwriter" ] || fail "/usr/bin/Tiltwriter is not executable"
+
+  # The installed program carries none of the tests' ways in: no fault switches, no stand-ins for
+  # the code page, the screen or the message box, no test fonts.
+  need nm
+  local symbols
+  symbols=$(nm -C "$root/usr/bin/Tiltwriter" 2>/dev/null)
+  grep -q 'WinMain' <<<"$symbols" || fail "nm lists no symbols of /usr/bin/Tiltwriter to check"
+  local seams
+  seams=$(grep -E 'ForTesting|Testing|tw::test::|TestPlatform|TestFonts|SetFault|Sink' <<<"$symbols")
+  [ -z "$seams" ] || fail "/usr/bin/Tiltwriter holds test seams: $seams"
 
   if [ -f "$desktop" ]; then
     local out
