@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "SystemColors.h"
+#include "ToolkitApplication.h"
 #include "controls/HandlerGuard.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
-    app_ = std::make_unique<QApplication>(argc, argv);
+    app_ = std::make_unique<ToolkitApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (settings.PixelsPerInch <= 0)
         if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -3,6 +3,9 @@
 #include "runtime/Exception.h"
 #include "win32/PlatformContext.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <cstdio>
 
 namespace tw {
@@ -23,6 +26,21 @@ void WriteToStandardError(std::exception_ptr error) noexcept {
     }
 }
 
+void Report(std::exception_ptr error) noexcept {
+    try {
+        const ErrorReporter &reporter = Platform().Errors();
+        if (!reporter) return WriteToStandardError(error);
+        reporter(error);
+    } catch (...) {
+        WriteToStandardError(error);
+        WriteToStandardError(std::current_exception());
+    }
+}
+
+// Whether a report from ReportWhenUnwound waits in the event queue or shows; only ever touched on
+// the user-interface thread.
+bool reportWaiting = false;
+
 } // namespace
 
 void SetErrorReporter(ErrorReporter reporter) { Platform().SetErrorReporter(std::move(reporter)); }
@@ -32,15 +50,23 @@ void Guarded(const std::function<void()> &call) noexcept {
         call();
     } catch (const EAbort &) {
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        try {
-            const ErrorReporter &reporter = Platform().Errors();
-            if (!reporter) return WriteToStandardError(error);
-            reporter(error);
-        } catch (...) {
-            WriteToStandardError(error);
-            WriteToStandardError(std::current_exception());
-        }
+        Report(std::current_exception());
+    }
+}
+
+void ReportWhenUnwound(std::exception_ptr error) noexcept {
+    if (reportWaiting || QCoreApplication::instance() == nullptr) return;
+    try {
+        reportWaiting = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [error] {
+                Report(error);
+                reportWaiting = false;
+            },
+            Qt::QueuedConnection);
+    } catch (...) {
+        reportWaiting = false;
     }
 }
 
