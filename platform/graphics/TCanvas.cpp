@@ -21,6 +21,11 @@ void TCanvas::FillRect(const TRect &rect) {
     const int right = std::min(rect.Right, bitmap_.GetWidth()), bottom = std::min(rect.Bottom, bitmap_.GetHeight());
     if (left < right && top < bottom) {
         const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
+        if (left == 0 && top == 0 && right == bitmap_.GetWidth() && bottom == bitmap_.GetHeight()) {
+            // The whole picture is new: nothing drawn before shows any longer.
+            bitmap_.Note() = TPictureNote();
+            bitmap_.Note().Background = brush_->GetColor();
+        }
         if (left == 0 && right == bitmap_.GetWidth()) {
             // Whole rows lie end to end: one run, without a loop head and tail per row.
             std::fill_n(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
@@ -34,7 +39,13 @@ void TCanvas::FillRect(const TRect &rect) {
 void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     std::optional<COLORREF> background;
     if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
-    tw::TextRenderer::Draw(bitmap_, x, y, text, font_->DrawingRecord(), ColorToRGB(font_->GetColor()), background);
+    const LOGFONTA record = font_->DrawingRecord();
+    tw::TextRenderer::Draw(bitmap_, x, y, text, record, ColorToRGB(font_->GetColor()), background);
+    TPictureNote &note = bitmap_.Note();
+    note.HasText = true;
+    note.Text = text;
+    note.Escapement = record.lfEscapement;
+    note.TextColor = font_->GetColor();
     bitmap_.Changed();
 }
 

@@ -12,3 +12,17 @@ int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &
         }
     return differing;
 }
+
+Picture ShownPicture(const QImage &image, int left, int top) {
+    constexpr int size = 413;
+    Picture picture;
+    if (left < 0 || top < 0 || left + size > image.width() || top + size > image.height()) return picture;
+    picture.Width = picture.Height = size;
+    picture.Pixels.reserve(size * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb c = image.pixel(left + x, top + y);
+            picture.Pixels.push_back(COLORREF(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16)));
+        }
+    return picture;
+}
