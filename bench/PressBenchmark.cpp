@@ -201,7 +201,7 @@ BENCHMARK(BM_FreeTypeEveryPress)->Name("freetype every press/angle")->Apply(Angl
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // The platform as the program sets it up: the process's own fonts.
+    // The platform as a program without a toolkit sets it up: the system's fonts.
     tw::PlatformContext platform;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

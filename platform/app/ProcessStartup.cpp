@@ -4,6 +4,7 @@
 #include "SystemColors.h"
 #include "ToolkitApplication.h"
 #include "controls/HandlerGuard.h"
+#include "graphics/FontMatcher.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,6 +45,8 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
     if (settings.PixelsPerInch <= 0)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             settings.PixelsPerInch = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    // The toolkit's own fontconfig configuration: the font files are read once for both.
+    if (settings.Fonts == nullptr) settings.Fonts = ProcessFontConfiguration();
     platform_ = std::make_unique<PlatformContext>(std::move(settings));
     SetSystemColorsFromPalette(QApplication::palette());
     paletteWatcher_ = std::make_unique<PaletteWatcher>();

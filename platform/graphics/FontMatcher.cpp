@@ -76,6 +76,8 @@ FontConfiguration ProcessFontConfiguration() {
     return config == nullptr ? nullptr : AdoptFontConfiguration(FcConfigReference(config));
 }
 
+FontConfiguration OwnFontConfiguration() { return AdoptFontConfiguration(FcInitLoadConfigAndFonts()); }
+
 FontMatcher::FontMatcher(FontConfiguration config, FaceCache &faces) : config_(std::move(config)), faces_(faces) {}
 
 FontMatcher::~FontMatcher() = default;

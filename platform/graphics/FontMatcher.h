@@ -32,9 +32,13 @@ using FcCharSetPtr = std::unique_ptr<FcCharSet, FcCharSetDeleter>;
 
 // Takes over one reference to `config` (null gives null).
 FontConfiguration AdoptFontConfiguration(FcConfig *config);
-// The process's own configuration, the one the toolkit reads too, loaded if nobody has yet; null
-// if fontconfig cannot load one.
+// The process's current configuration, the one the toolkit reads too, loaded if nobody has yet;
+// null if fontconfig cannot load one. Whoever made it (the toolkit) releases it at the end; a
+// program without a toolkit takes OwnFontConfiguration instead.
 FontConfiguration ProcessFontConfiguration();
+// A configuration of its own, loaded from the system's fontconfig files and released with the
+// last copy; null if fontconfig cannot load one.
+FontConfiguration OwnFontConfiguration();
 
 // Finds faces for a logical font record through fontconfig: the face the record names, a
 // substitute for a name the machine lacks, and per character a face that has the character when

@@ -21,7 +21,7 @@ constexpr int PixelsPerInchWithoutScreen = 96;
 PlatformContext::PlatformContext(PlatformSettings settings)
     : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
     if (settings_.PixelsPerInch <= 0) settings_.PixelsPerInch = PixelsPerInchWithoutScreen;
-    if (settings_.Fonts == nullptr) settings_.Fonts = ProcessFontConfiguration();
+    if (settings_.Fonts == nullptr) settings_.Fonts = OwnFontConfiguration();
     handles_ = std::make_unique<FontHandleTable>();
     colors_ = std::make_unique<SystemColorTable>();
     converters_ = std::make_unique<IconvCache>();

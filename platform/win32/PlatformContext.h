@@ -32,8 +32,9 @@ using ErrorReporter = std::function<void(std::exception_ptr error)>;
 
 // What a platform context is made with. The defaults are the program's own.
 struct PlatformSettings {
-    // The fonts text is drawn with; null: the process's fontconfig configuration, the one the
-    // toolkit reads too.
+    // The fonts text is drawn with; null: a configuration of the context's own, loaded from the
+    // system's fontconfig files. The process start-up passes the process's configuration, the one
+    // the toolkit reads, so that the files are read once.
     FontConfiguration Fonts;
     // The code page that CP_ACP stands for.
     UINT AnsiCodePage = 950;

@@ -72,15 +72,16 @@ check_install() {
     [ -z "$warnings" ] || fail "the manual page of tiltwriter-render has warnings: $warnings"
   fi
 
-  # The installed program carries none of the tests' ways in: no fault switches, no stand-ins for
+  # The installed programs carry none of the tests' ways in: no fault switches, no stand-ins for
   # the code page, the screen or the message box, no test fonts.
   need nm
-  local symbols
-  symbols=$(nm -C "$root/usr/bin/Tiltwriter" 2>/dev/null)
-  grep -q 'WinMain' <<<"$symbols" || fail "nm lists no symbols of /usr/bin/Tiltwriter to check"
-  local seams
-  seams=$(grep -E 'ForTesting|Testing|tw::test::|TestPlatform|TestFonts|SetFault|Sink' <<<"$symbols")
-  [ -z "$seams" ] || fail "/usr/bin/Tiltwriter holds test seams: $seams"
+  local program symbols seams
+  for program in Tiltwriter tiltwriter-render; do
+    symbols=$(nm -C "$root/usr/bin/$program" 2>/dev/null)
+    grep -q 'PlatformContext' <<<"$symbols" || fail "nm lists no symbols of /usr/bin/$program to check"
+    seams=$(grep -E 'ForTesting|Testing|tw::test::|TestPlatform|TestFonts|SetFault|Sink' <<<"$symbols")
+    [ -z "$seams" ] || fail "/usr/bin/$program holds test seams: $seams"
+  done
 
   if [ -f "$desktop" ]; then
     local out
