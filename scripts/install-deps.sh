@@ -15,6 +15,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev xclip imagemagick
   desktop-file-utils appstream lintian dpkg-dev file
   pango1.0-tools hyperfine
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
 
 packages=("${build_packages[@]}")

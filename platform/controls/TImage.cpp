@@ -1,5 +1,8 @@
 #include "TImage.h"
 
+#include "Accessibility.h"
+#include "QtBridge.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -33,6 +36,8 @@ private:
 
 TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
     SetWidget(std::make_unique<ImageWidget>(bitmap_));
+    tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Image);
+    Widget()->setAccessibleDescription(QString::fromLatin1(TCanvas::NothingDrawn));
     SetBounds(GetLeft(), GetTop(), 105, 105);
 }
 
@@ -46,7 +51,11 @@ TCanvas *TImage::GetCanvas() const {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(GetWidth(), GetHeight());
         QWidget *widget = Widget();
-        bitmap->OnChange = [widget] { widget->update(); };
+        const TBitmap *drawn = bitmap.get();
+        bitmap->OnChange = [widget, drawn] {
+            widget->update();
+            widget->setAccessibleDescription(tw::ToQString(drawn->GetCanvas()->Describe()));
+        };
         bitmap_ = std::move(bitmap);
         widget->update();
     }

@@ -4,6 +4,8 @@
 #include "TextRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 namespace {
@@ -56,3 +58,15 @@ int TCanvas::TextWidth(const AnsiString &text) {
 }
 
 int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(font_->DrawingRecord()); }
+
+AnsiString TCanvas::Describe() const {
+    const TPictureNote &note = bitmap_.Note();
+    if (!note.HasText) return NothingDrawn;
+    const std::string on = note.Background ? " on " + ColorToWords(*note.Background) : std::string();
+    if (note.Text.empty()) return "No text" + on;
+    // Escapements are tenths of a degree; whole degrees read without a fraction.
+    const int tenths = note.Escapement;
+    std::string degrees = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) degrees = (tenths < 0 && tenths / 10 == 0 ? "-" : "") + degrees + "." + std::to_string(std::abs(tenths % 10));
+    return note.Text + ", turned " + degrees + " degrees, " + ColorToWords(note.TextColor) + on;
+}

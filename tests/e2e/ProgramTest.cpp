@@ -68,13 +68,15 @@ protected:
         return shows;
     }
 
-    // Checks that the screen shows the press, and then, as a second check, that it shows exactly
-    // what the drawing core alone draws for it.
-    void ExpectPressShown(const PressLook &look, const AnsiString &string) {
+    // Checks that the screen shows the press, that it shows what the reviewed reference image of
+    // that press shows, and then, as a second check, that it shows exactly what the drawing core
+    // alone draws for it.
+    void ExpectPressShown(const PressLook &look, const AnsiString &string, const std::string &reference) {
         SCOPED_TRACE(::testing::PrintToString(look));
         EXPECT_TRUE(ScreenShows(look));
         int left, top;
         SurfaceOrigin(left, top);
+        EXPECT_TRUE(MatchesReference(ShownPicture(shown_, left, top), reference, look));
         EXPECT_EQ(DifferingShownPixels(shown_, left, top, *ExpectedPress(string, look.Angle, look.Text, look.Background)), 0)
             << "differs from the drawing core's picture of the same press";
     }
@@ -105,7 +107,7 @@ TEST_F(ProgramTest, WindowHasItsCaptionPlaceAndFixedSize) {
 
 TEST_F(ProgramTest, StartsWhiteAndEnterOnTheFocusedButtonDrawsTheDefaultString) {
     Keys("Return");
-    ExpectPressShown({0, clBlack, clWhite}, DefaultString);
+    ExpectPressShown({0, clBlack, clWhite}, DefaultString, "default-string-0-black-on-white");
 }
 
 TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
@@ -118,7 +120,7 @@ TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
     Keys("Down Down Down Down Down Down Down Down Down Down Down"); // 11: clYellow
     Keys("shift+Tab"); // the button
     Keys("Return");
-    ExpectPressShown({45, clYellow, clNavy}, DefaultString);
+    ExpectPressShown({45, clYellow, clNavy}, DefaultString, "default-string-45-yellow-on-navy");
 }
 
 TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
@@ -129,7 +131,7 @@ TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
     Keys("ctrl+v");
     Keys("Tab Tab Tab");  // angle box, background colour, button
     Keys("Return");
-    ExpectPressShown({0, clBlack, clWhite}, kPastedString);
+    ExpectPressShown({0, clBlack, clWhite}, kPastedString, "pasted-chinese-0-black-on-white");
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProcessWithStatusZero) {

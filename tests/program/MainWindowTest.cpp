@@ -145,6 +145,7 @@ TEST_F(MainWindowTest, AFirstPressDrawsTheDefaultStringBlackOnWhiteFromTheCentre
     Press();
     EXPECT_TRUE(boxes_.empty());
     ExpectPress({0, clBlack, clWhite});
+    EXPECT_TRUE(MatchesReference(PictureOf(Surface()), "default-string-0-black-on-white", {0, clBlack, clWhite}));
 }
 
 // A row of the angle and colour lists: which entries are chosen before the press.
