@@ -1,6 +1,7 @@
 #include "ProcessStartup.h"
 
 #include "Application.h"
+#include "DesktopSession.h"
 #include "SystemColors.h"
 #include "ToolkitApplication.h"
 #include "controls/HandlerGuard.h"
@@ -40,7 +41,12 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
-    app_ = std::make_unique<ToolkitApplication>(argc, argv);
+    {
+        DisplayOpening opening(argc, argv);
+        app_ = std::make_unique<ToolkitApplication>(argc, argv);
+        opening.Opened();
+    }
+    fixedSizes_ = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
     if (settings.PixelsPerInch <= 0)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -59,6 +65,7 @@ ProcessStartup::~ProcessStartup() {
     Application = nullptr;
     app_->removeEventFilter(paletteWatcher_.get());
     paletteWatcher_.reset();
+    fixedSizes_.reset();
     platform_.reset();
     app_.reset();
 }
