@@ -84,6 +84,9 @@ bool Encode(Encoder &encoder, const TBitmap &picture) {
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!encoder.chunks.empty()) png_set_text(png, info, encoder.chunks.data(), int(encoder.chunks.size()));
+    // A surface is flat colour with a thin line of text: rows predict nothing, so unfiltered rows
+    // compress as well or better, and trying every filter on every row only costs time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *source = picture.ScanLine(y);
