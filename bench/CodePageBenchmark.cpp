@@ -1,6 +1,7 @@
 // Conversion of a long text between UTF-16 and code page 950, as the string field does at every
 // change: text that 950 holds, text that it cannot hold (Hangul), and the way back to UTF-16.
 #include "win32/CodePage.h"
+#include "win32/PlatformContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,4 +36,11 @@ BENCHMARK(BM_AnsiToWide)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tw::PlatformContext platform; // code page 950, as the program's
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
