@@ -1,6 +1,7 @@
 // The process entry: answers --help, --version and wrong options, sets up the platform, calls the
 // program's WinMain, takes the platform down and exits with WinMain's result.
 #include "CommandLine.h"
+#include "DesktopSession.h"
 #include "EntryPoint.h"
 #include "ProcessStartup.h"
 
@@ -18,5 +19,5 @@ int main(int argc, char **argv) {
         tw::ProcessStartup startup(argc, argv);
         result = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
     }
-    return result;
+    return tw::EndProcess(result);
 }

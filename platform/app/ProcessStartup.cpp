@@ -59,6 +59,12 @@ ProcessStartup::~ProcessStartup() {
     app_->removeEventFilter(paletteWatcher_.get());
     paletteWatcher_.reset();
     fixedSizes_.reset();
+    if (ToolkitHangsWhenDestroyed()) {
+        // Left standing; EndProcess ends the process without it.
+        (void)app_.release();
+        LeaveToolkitStanding();
+        return;
+    }
     app_.reset();
 }
 
