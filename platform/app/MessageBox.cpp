@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "controls/QtBridge.h"
+#include "win32/PlatformContext.h"
 #include "win32/WinUser.h"
 
 #include <QApplication>
@@ -11,21 +12,16 @@
 namespace tw {
 
 namespace {
-MessageBoxSink &Sink() {
-    static MessageBoxSink sink;
-    return sink;
-}
-
+constexpr UINT ButtonsMask = 0x0F;
 constexpr UINT IconMask = 0xF0;
+constexpr UINT DefaultButtonMask = 0xF00;
 constexpr UINT IconQuestion = 0x20;
 constexpr UINT IconWarning = 0x30;
 constexpr UINT IconInformation = 0x40;
 } // namespace
 
-void SetMessageBoxSinkForTesting(MessageBoxSink sink) { Sink() = std::move(sink); }
-
 int ShowMessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {
-    if (Sink()) return Sink()(text, caption, flags);
+    if (const MessageBoxReporter &reporter = Platform().MessageBox()) return reporter(text, caption, flags);
     if (qApp == nullptr) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return IDOK;
@@ -42,9 +38,16 @@ int ShowMessageBox(const AnsiString &text, const AnsiString &caption, UINT flags
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
     box.setTextFormat(Qt::PlainText);
-    box.setStandardButtons(QMessageBox::Ok);
+    if ((flags & ButtonsMask) == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton((flags & DefaultButtonMask) == MB_DEFBUTTON2 ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    if ((flags & ButtonsMask) == MB_YESNO) return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
     return IDOK;
 }
 
