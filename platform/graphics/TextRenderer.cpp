@@ -1,5 +1,6 @@
 #include "TextRenderer.h"
 
+#include "../runtime/Exception.h"
 #include "../win32/CodePage.h"
 #include "../win32/CodePointDecoder.h"
 #include "../win32/PlatformContext.h"
@@ -9,7 +10,6 @@
 #include "GlyphCache.h"
 #include "RealizedFont.h"
 #include "TBitmap.h"
-#include "../runtime/Exception.h"
 
 #include <algorithm>
 #include <array>
@@ -155,7 +155,6 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
     }
     return width;
 }
-
 
 // What a press that no face can draw says: the face asked for, the files that failed to open,
 // and the Debian package that provides a face.
