@@ -195,6 +195,9 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
             if (::close(fd) != 0 && error == 0) error = errno;
             return error == 0 ? std::string() : Reason(error);
         }
+        // A file that may not be written keeps that protection, though the folder would allow a
+        // new file in its place.
+        if (::access(path.c_str(), W_OK) != 0) return Reason(errno);
         exists = true;
     }
     const std::size_t slash = target.rfind('/');

@@ -288,6 +288,16 @@ TEST_F(RenderWriteFailureTest, AFolderThatCannotBeWrittenGivesStatusOne) {
     ExpectOldFileAlone();
 }
 
+TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
+    ASSERT_TRUE(QFile::setPermissions(old_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, AsUnprivileged);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
+    ExpectOldFileAlone();
+}
+
 TEST_F(RenderWriteFailureTest, RunningOutOfRoomHalfwayLeavesTheOldFile) {
     // A file size limit stops the write after its first kilobyte, as a full disk does.
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, [] {
