@@ -2,9 +2,9 @@
 // the keys, with the real file dialog driven as a user drives it.
 #include "Press.h"
 #include "ShownPixels.h"
+#include "TestPlatform.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "app/MessageBox.h"
 #include "controls/PictureExport.h"
 #include "controls/QtBridge.h"
 #include "graphics/PictureFile.h"
@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -98,10 +99,10 @@ void WhenOpen(std::function<void(T &)> action) {
 class PictureExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tw::SetMessageBoxSinkForTesting([this](const AnsiString &text, const AnsiString &, UINT flags) {
+        platform_.emplace(tw::test::WithMessageBox([this](const AnsiString &text, const AnsiString &, UINT flags) {
             boxes_.push_back({text, flags});
             return (flags & 0x0F) == MB_YESNO ? answer_ : IDOK;
-        });
+        }));
         Application->CreateForm<TForm1>(&Form1);
         Form1->Show();
         Form1->Widget()->activateWindow();
@@ -113,7 +114,7 @@ protected:
         Waiting().clear();
         delete Form1;
         Form1 = nullptr;
-        tw::SetMessageBoxSinkForTesting(nullptr);
+        platform_.reset();
     }
 
     // A key pressed in the window, once it is the active one again (a dialog closed a moment ago
@@ -172,6 +173,7 @@ protected:
 
     std::vector<Box> boxes_;
     int answer_ = IDNO;
+    std::optional<tw::test::TestPlatform> platform_;
 };
 
 TEST_F(PictureExportTest, TheDrawingAreaHasAContextMenuWithCopyAndSave) {
