@@ -24,3 +24,8 @@ Picture ShownPicture(const QImage &image, int left, int top);
 // rasterise an edge a pixel apart. On a mismatch the picture is written to <name>.png in the
 // working directory, to look at and, once reviewed, to take as the new reference.
 ::testing::AssertionResult MatchesReference(const Picture &picture, const std::string &name, const PressLook &look);
+
+// Where an image shows a surface unchanged: the top-left pixel of the one place where every pixel
+// of the surface is shown, for windows placed where the test cannot ask (a Wayland compositor
+// places them itself). False when no place, or more than one, shows it.
+bool FindShownSurface(const QImage &image, const TBitmap &surface, int &left, int &top);
