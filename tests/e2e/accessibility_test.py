@@ -185,14 +185,22 @@ class ProgramTest(unittest.TestCase):
 
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "40"] + list(keys), check=True)
-        time.sleep(0.3)
+
+    def assertBecomes(self, expected, value):
+        """Asks value() again for a few seconds until it is expected, as the program takes the keys
+        in its own time, then compares. The program answers every question from the state it has
+        reached, so what is asked after it reflects the same keys."""
+        try:
+            wait_for(repr(expected), lambda: value() == expected)
+        except AssertionError:
+            pass
+        self.assertEqual(value(), expected)
 
     def rotate(self):
         """Presses Rotate through its action; the description once it has changed."""
         before = self.image.description
         press(self.button, "Press")
         wait_for("the drawing area's description to change", lambda: self.image.description != before)
-        time.sleep(0.3)  # the window repaints from its event loop
         return self.image.description
 
     def ink(self, colour):
@@ -211,7 +219,17 @@ class ProgramTest(unittest.TestCase):
         return counts
 
     def assertDrawnIn(self, quarter, colour=(0, 0, 0)):
-        counts = self.ink(colour)
+        counts = {}
+
+        def drawn():
+            counts.update(self.ink(colour))
+            return counts[quarter] > 200 and all(n < counts[quarter] / 4 for q, n in counts.items() if q != quarter)
+
+        # The window repaints from its event loop: look again for a few seconds.
+        try:
+            wait_for("ink in the " + quarter + " quarter", drawn)
+        except AssertionError:
+            pass
         self.assertGreater(counts[quarter], 200, counts)
         for other, n in counts.items():
             if other != quarter:
@@ -271,7 +289,7 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, black on white")
         self.angle_field.queryComponent().grabFocus()
         self.keys("ctrl+a", "x")
-        self.assertEqual(text_of(self.angle_field), "x")
+        self.assertBecomes("x", lambda: text_of(self.angle_field))
         self.assertEqual(selected_entries(self.angle), [])
         press(self.angle, "ShowMenu")
         entry = items(self.angle)[2]
@@ -285,9 +303,8 @@ class ProgramTest(unittest.TestCase):
         self.assertDrawnIn("upper right")
 
     def rotate_again(self):
-        """Presses Rotate when the description may stay the same; waits for the repaint."""
+        """Presses Rotate when the description may stay the same."""
         press(self.button, "Press")
-        time.sleep(0.6)
         return self.image.description
 
     def test_text_set_through_editable_text_selects_the_entry_it_equals_or_none(self):
@@ -313,27 +330,27 @@ class ProgramTest(unittest.TestCase):
         self.font_color.queryComponent().grabFocus()
         wait_for("the focus on the font colour box", lambda: states(self.font_color).contains(pyatspi.STATE_FOCUSED))
         self.keys("Down", "Down")
-        self.assertEqual(text_of(self.font_color), "clGreen")
+        self.assertBecomes("clGreen", lambda: text_of(self.font_color))
         self.assertEqual(self.font_color.description, "green")
         self.assertEqual(selected_entries(self.font_color), ["clGreen"])
         self.keys("End")
-        self.assertEqual(selected_entries(self.font_color), ["clWindowText"])
+        self.assertBecomes(["clWindowText"], lambda: selected_entries(self.font_color))
         self.assertEqual(self.font_color.description, "window text")
 
         self.background.queryComponent().grabFocus()
         wait_for("the focus on the background box", lambda: states(self.background).contains(pyatspi.STATE_FOCUSED))
         self.keys("Up")
-        self.assertEqual(selected_entries(self.background), ["clAqua"])
+        self.assertBecomes(["clAqua"], lambda: selected_entries(self.background))
 
         self.angle.queryComponent().grabFocus()
         self.keys("Down")
-        self.assertEqual(text_of(self.angle_field), "30")
+        self.assertBecomes("30", lambda: text_of(self.angle_field))
         self.assertEqual(selected_entries(self.angle), ["30"])
         self.keys("BackSpace")
-        self.assertEqual(text_of(self.angle_field), "3")
+        self.assertBecomes("3", lambda: text_of(self.angle_field))
         self.assertEqual(selected_entries(self.angle), [])
         self.keys("ctrl+a", "4")
-        self.assertEqual(text_of(self.angle_field), "45")
+        self.assertBecomes("45", lambda: text_of(self.angle_field))
         self.assertEqual(selected_entries(self.angle), ["45"])
 
         self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, window text on aqua")
