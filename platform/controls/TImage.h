@@ -6,10 +6,15 @@
 
 #include <memory>
 
+namespace tw {
+class PictureExport;
+}
+
 // Shows a picture at its own size from the control's top-left corner: no stretching, centring or
 // transparency. The picture is a bitmap made at the first use of Canvas with the size the control
 // has at that moment; it keeps that size when the control is resized later. Assistive tools see an
 // image described by what was drawn on its canvas (TCanvas::Describe), updated at every change.
+// The picture can be copied, saved and dragged out of the control (PictureExport).
 class TImage : public TGraphicControl {
 public:
     static constexpr const char *StaticClassName = "TImage";
@@ -30,4 +35,5 @@ public:
 
 private:
     mutable std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<tw::PictureExport> export_;
 };
