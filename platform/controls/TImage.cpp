@@ -11,12 +11,17 @@
 namespace {
 
 // Paints the bitmap's pixels straight from its memory: the image wraps the bitmap's rows without
-// copying them.
-class ImageWidget : public QWidget {
+// copying them. Assistive tools hear what its canvas drew.
+class ImageWidget : public QWidget, public tw::AccessibleDescriber {
 public:
     explicit ImageWidget(const std::unique_ptr<TBitmap> &bitmap) : bitmap_(bitmap) {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+    QString AccessibleDescription() const override {
+        const TBitmap *bitmap = bitmap_.get();
+        return bitmap ? tw::ToQString(bitmap->GetCanvas()->Describe()) : QString::fromLatin1(TCanvas::NothingDrawn);
     }
 
 protected:
@@ -38,7 +43,6 @@ private:
 TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
     SetWidget(std::make_unique<ImageWidget>(bitmap_));
     tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Image);
-    Widget()->setAccessibleDescription(QString::fromLatin1(TCanvas::NothingDrawn));
     export_ = std::make_unique<tw::PictureExport>(*Widget(), [this]() -> const TBitmap * { return bitmap_.get(); });
     SetBounds(GetLeft(), GetTop(), 105, 105);
 }
@@ -54,10 +58,9 @@ TCanvas *TImage::GetCanvas() const {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(GetWidth(), GetHeight());
         QWidget *widget = Widget();
-        const TBitmap *drawn = bitmap.get();
-        bitmap->OnChange = [widget, drawn] {
+        bitmap->OnChange = [widget] {
             widget->update();
-            widget->setAccessibleDescription(tw::ToQString(drawn->GetCanvas()->Describe()));
+            tw::DescriptionChanged(widget);
         };
         bitmap_ = std::move(bitmap);
         widget->update();
