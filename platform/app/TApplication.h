@@ -55,8 +55,8 @@ public:
     void SetTitle(const AnsiString &value) { title_ = value; }
     TCustomForm *GetMainForm() const { return mainForm_; }
 
-    RefProperty<TApplication, AnsiString, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
-    Property<TApplication, TCustomForm *, &TApplication::GetMainForm> MainForm{this};
+    Property<&TApplication::GetTitle, &TApplication::SetTitle> Title{this};
+    Property<&TApplication::GetMainForm> MainForm{this};
 
     // The start-up hook Initialize runs, and the application-wide error hook; both unset.
     std::function<void()> InitProc;

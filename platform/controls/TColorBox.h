@@ -36,12 +36,12 @@ public:
     int GetDropDownCount() const;
     bool ListBuilt() const { return built_; }
 
-    Property<TColorBox, TColor, &TColorBox::GetSelected, &TColorBox::SetSelected> Selected{this};
-    Property<TColorBox, int, &TColorBox::GetItemHeight, &TColorBox::SetItemHeight> ItemHeight{this};
-    Property<TColorBox, TStrings *, &TColorBox::GetItems> Items{this};
-    IndexedProperty<TColorBox, TColor, &TColorBox::GetColorAt> Colors{this};
-    Property<TColorBox, int, &TColorBox::GetItemIndex> ItemIndex{this};
-    Property<TColorBox, int, &TColorBox::GetDropDownCount> DropDownCount{this};
+    Property<&TColorBox::GetSelected, &TColorBox::SetSelected> Selected{this};
+    Property<&TColorBox::GetItemHeight, &TColorBox::SetItemHeight> ItemHeight{this};
+    Property<&TColorBox::GetItems> Items{this};
+    IndexedProperty<&TColorBox::GetColorAt> Colors{this};
+    Property<&TColorBox::GetItemIndex> ItemIndex{this};
+    Property<&TColorBox::GetDropDownCount> DropDownCount{this};
 
     void ScaleBy(int numerator, int denominator) override;
     void SysColorsChanged() override;

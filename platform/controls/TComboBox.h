@@ -36,11 +36,11 @@ public:
     void SetItemHeight(int value) { itemHeight_ = value; }
     int GetDropDownCount() const;
 
-    Property<TComboBox, TStrings *, &TComboBox::GetItems> Items{this};
-    Property<TComboBox, int, &TComboBox::GetItemIndex, &TComboBox::SetItemIndex> ItemIndex{this};
+    Property<&TComboBox::GetItems> Items{this};
+    Property<&TComboBox::GetItemIndex, &TComboBox::SetItemIndex> ItemIndex{this};
     // Stored for the layout; an editable combo box draws its entries at the font's height.
-    Property<TComboBox, int, &TComboBox::GetItemHeight, &TComboBox::SetItemHeight> ItemHeight{this};
-    Property<TComboBox, int, &TComboBox::GetDropDownCount> DropDownCount{this};
+    Property<&TComboBox::GetItemHeight, &TComboBox::SetItemHeight> ItemHeight{this};
+    Property<&TComboBox::GetDropDownCount> DropDownCount{this};
 
     void ScaleBy(int numerator, int denominator) override;
 

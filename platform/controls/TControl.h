@@ -66,19 +66,19 @@ public:
     void SetAccessibleName(const AnsiString &value);
     void NameFromLabel(const AnsiString &caption);
 
-    Property<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
-    Property<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
-    Property<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};
-    Property<TControl, int, &TControl::GetHeight, &TControl::SetHeight> Height{this};
-    Property<TControl, TWinControl *, &TControl::GetParent, &TControl::SetParent> Parent{this};
-    Property<TControl, bool, &TControl::GetVisible, &TControl::SetVisible> Visible{this};
-    Property<TControl, bool, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
-    RefProperty<TControl, AnsiString, &TControl::GetText, &TControl::SetText> Caption{this};
-    RefProperty<TControl, AnsiString, &TControl::GetText, &TControl::SetText> Text{this};
-    Property<TControl, TColor, &TControl::GetColor, &TControl::SetColor> Color{this};
-    Property<TControl, TFont *, &TControl::GetFont> Font{this};
-    Property<TControl, bool, &TControl::GetParentFont, &TControl::SetParentFont> ParentFont{this};
-    RefProperty<TControl, AnsiString, &TControl::GetAccessibleName, &TControl::SetAccessibleName> AccessibleName{this};
+    Property<&TControl::GetLeft, &TControl::SetLeft> Left{this};
+    Property<&TControl::GetTop, &TControl::SetTop> Top{this};
+    Property<&TControl::GetWidth, &TControl::SetWidth> Width{this};
+    Property<&TControl::GetHeight, &TControl::SetHeight> Height{this};
+    Property<&TControl::GetParent, &TControl::SetParent> Parent{this};
+    Property<&TControl::GetVisible, &TControl::SetVisible> Visible{this};
+    Property<&TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
+    Property<&TControl::GetText, &TControl::SetText> Caption{this};
+    Property<&TControl::GetText, &TControl::SetText> Text{this};
+    Property<&TControl::GetColor, &TControl::SetColor> Color{this};
+    Property<&TControl::GetFont> Font{this};
+    Property<&TControl::GetParentFont, &TControl::SetParentFont> ParentFont{this};
+    Property<&TControl::GetAccessibleName, &TControl::SetAccessibleName> AccessibleName{this};
 
     // Resolves the control's colours anew, after the system colours have changed.
     virtual void SysColorsChanged();

@@ -140,12 +140,11 @@ void TCustomForm::ScaleLayout() {
     TControl::SetBounds(GetLeft(), GetTop(), clientWidth_, clientHeight_);
 }
 
-TNotifyEvent TCustomForm::FindHandler(const std::string &name, int line) const {
+TNotifyEvent TCustomForm::FindHandler(const std::string &name, int line) {
     for (const tw::FormHandler &handler : handlers_)
         if (handler.Name == name) {
             auto call = handler.Call;
-            TCustomForm *form = const_cast<TCustomForm *>(this);
-            return [form, call](TObject *sender) { call(*form, sender); };
+            return [form = this, call](TObject *sender) { call(*form, sender); };
         }
     throw Exception(tw::LayoutError(resourceName_, line, layoutClassName_ + " has no handler " + name));
 }

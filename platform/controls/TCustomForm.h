@@ -108,11 +108,11 @@ public:
     void SetText(const AnsiString &value) override;
     void SetVisible(bool value) override;
 
-    Property<TCustomForm, int, &TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth> ClientWidth{this};
-    Property<TCustomForm, int, &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight> ClientHeight{this};
-    Property<TCustomForm, TFormBorderStyle, &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle> BorderStyle{this};
-    RefProperty<TCustomForm, TBorderIcons, &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons> BorderIcons{this};
-    Property<TCustomForm, int, &TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch> PixelsPerInch{this};
+    Property<&TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth> ClientWidth{this};
+    Property<&TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight> ClientHeight{this};
+    Property<&TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle> BorderStyle{this};
+    Property<&TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons> BorderIcons{this};
+    Property<&TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch> PixelsPerInch{this};
 
     TNotifyEvent OnCreate;
 
@@ -158,7 +158,7 @@ private:
     void ApplyProperties(TControl &control, const tw::LayoutObject &object);
     void ScaleLayout();
     TComponent *Claim(std::string_view member, const char *expectedClass, bool (*isExpected)(TComponent *));
-    TNotifyEvent FindHandler(const std::string &name, int line) const;
+    TNotifyEvent FindHandler(const std::string &name, int line);
     int FrameWidth() const;
     int FrameHeight() const;
     void ApplyWindowFlags();

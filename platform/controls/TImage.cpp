@@ -53,7 +53,7 @@ TImage::~TImage() {
     if (bitmap_) bitmap_->OnChange = nullptr;
 }
 
-TCanvas *TImage::GetCanvas() const {
+TCanvas *TImage::GetCanvas() {
     if (!bitmap_) {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(GetWidth(), GetHeight());

@@ -24,8 +24,8 @@ public:
     TWinControl *GetFocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl *value);
 
-    Property<TLabel, bool, &TLabel::GetAutoSize, &TLabel::SetAutoSize> AutoSize{this};
-    Property<TLabel, TWinControl *, &TLabel::GetFocusControl, &TLabel::SetFocusControl> FocusControl{this};
+    Property<&TLabel::GetAutoSize, &TLabel::SetAutoSize> AutoSize{this};
+    Property<&TLabel::GetFocusControl, &TLabel::SetFocusControl> FocusControl{this};
 
     // The caption as read aloud: without the accelerator marks.
     static AnsiString WithoutAccelerator(const AnsiString &caption);

@@ -25,8 +25,8 @@ public:
     bool GetDoubleBuffered() const { return doubleBuffered_; }
     void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
 
-    Property<TPanel, TBevelCut, &TPanel::GetBevelOuter, &TPanel::SetBevelOuter> BevelOuter{this};
-    Property<TPanel, bool, &TPanel::GetDoubleBuffered, &TPanel::SetDoubleBuffered> DoubleBuffered{this};
+    Property<&TPanel::GetBevelOuter, &TPanel::SetBevelOuter> BevelOuter{this};
+    Property<&TPanel::GetDoubleBuffered, &TPanel::SetDoubleBuffered> DoubleBuffered{this};
 
 private:
     TBevelCut bevelOuter_ = bvRaised;

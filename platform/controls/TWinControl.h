@@ -27,9 +27,9 @@ public:
     bool Focused() const;
     void SetFocus();
 
-    Property<TWinControl, int, &TWinControl::GetControlCount> ControlCount{this};
-    Property<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
-    Property<TWinControl, bool, &TWinControl::GetTabStop, &TWinControl::SetTabStop> TabStop{this};
+    Property<&TWinControl::GetControlCount> ControlCount{this};
+    Property<&TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+    Property<&TWinControl::GetTabStop, &TWinControl::SetTabStop> TabStop{this};
 
     // Whether the layout may place other controls inside this one.
     virtual bool AcceptsControls() const { return false; }

@@ -40,9 +40,9 @@ public:
     int GetHeight() const { return height_; }
     TCanvas *GetCanvas() const { return canvas_.get(); }
 
-    Property<TBitmap, int, &TBitmap::GetWidth> Width{this};
-    Property<TBitmap, int, &TBitmap::GetHeight> Height{this};
-    Property<TBitmap, TCanvas *, &TBitmap::GetCanvas> Canvas{this};
+    Property<&TBitmap::GetWidth> Width{this};
+    Property<&TBitmap::GetHeight> Height{this};
+    Property<&TBitmap::GetCanvas> Canvas{this};
 
     std::uint32_t *ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
     const std::uint32_t *ScanLine(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
