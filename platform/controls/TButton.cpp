@@ -35,10 +35,8 @@ TButton::TButton(TComponent *owner) : TWinControl(owner) {
     SetWidget(std::move(widget));
     SetTabStop(true);
     SetBounds(GetLeft(), GetTop(), 75, 25);
-    Link(QObject::connect(button, &QPushButton::clicked, [this] { tw::Guarded([this] { Click(); }); }));
+    connections_ += QObject::connect(button, &QPushButton::clicked, [this] { tw::Guarded([this] { Click(); }); });
 }
-
-TButton::~TButton() { Unlink(); }
 
 void TButton::SetText(const AnsiString &value) {
     TWinControl::SetText(value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connections.h"
 #include "TWinControl.h"
 
 // A push button. Enter and Space press it while it has the focus; it is never the window's default
@@ -9,7 +10,6 @@ public:
     static constexpr const char *StaticClassName = "TButton";
 
     explicit TButton(TComponent *owner);
-    ~TButton() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
     void SetText(const AnsiString &value) override;
@@ -18,4 +18,7 @@ public:
     void Click();
 
     TNotifyEvent OnClick;
+
+private:
+    tw::Connections connections_; // last: see Connections
 };

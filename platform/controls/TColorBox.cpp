@@ -95,7 +95,6 @@ TColorBox::TColorBox(TComponent *owner) : TWinControl(owner), items_(std::make_u
 }
 
 TColorBox::~TColorBox() {
-    Unlink();
     static_cast<ColorBoxWidget *>(Widget())->FirstShown = nullptr;
 }
 

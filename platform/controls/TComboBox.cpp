@@ -64,22 +64,21 @@ TComboBox::TComboBox(TComponent *owner) : TWinControl(owner), items_(std::make_u
         lengthBeforeEdit_ = int(edit->text().size());
         selectionBeforeEdit_ = int(edit->selectedText().size());
     };
-    Link(QObject::connect(edit, &QLineEdit::textEdited, [this](const QString &text) { tw::Guarded([&] { TextEdited(text); }); }));
+    connections_ += QObject::connect(edit, &QLineEdit::textEdited, [this](const QString &text) { tw::Guarded([&] { TextEdited(text); }); });
     // Every other road by which text reaches the field (a program's Text, an assistive tool, the
     // list putting an entry's text there) comes through here, and so does typing, after TextEdited.
-    Link(QObject::connect(edit, &QLineEdit::textChanged, [this] { tw::Guarded([&] { TextChanged(); }); }));
-    Link(QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
+    connections_ += QObject::connect(edit, &QLineEdit::textChanged, [this] { tw::Guarded([&] { TextChanged(); }); });
+    connections_ += QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
         if (!updating_) itemIndex_ = index;
-    }));
+    });
     // Picking the row that is already the list's current one changes no index, but still picks it.
-    Link(QObject::connect(combo, &QComboBox::activated, [this](int index) {
+    connections_ += QObject::connect(combo, &QComboBox::activated, [this](int index) {
         if (!updating_ && index >= 0 && index != itemIndex_) tw::Guarded([&] { SetItemIndex(index); });
-    }));
+    });
     tw::MakeAccessibleComboBox(combo);
 }
 
 TComboBox::~TComboBox() {
-    Unlink();
     static_cast<ComboEdit *>(Edit())->BeforeEdit = nullptr;
     items_->OnChange = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TStrings.h"
+#include "Connections.h"
 #include "TWinControl.h"
 
 #include <memory>
@@ -61,4 +62,5 @@ private:
     bool updating_ = false;
     int lengthBeforeEdit_ = 0;
     int selectionBeforeEdit_ = 0;
+    tw::Connections connections_; // last: see Connections
 };

@@ -18,14 +18,8 @@ TControl::TControl(TComponent *owner) : TComponent(owner), font_(std::make_uniqu
 }
 
 TControl::~TControl() {
-    Unlink();
     SetParent(nullptr);
     font_->OnChange = nullptr;
-}
-
-void TControl::Unlink() {
-    for (auto &link : links_) QObject::disconnect(link);
-    links_.clear();
 }
 
 void TControl::SetWidget(std::unique_ptr<QWidget> widget) {

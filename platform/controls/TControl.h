@@ -86,11 +86,6 @@ public:
 protected:
     // Called once by each concrete control's constructor with the widget it stands in front of.
     void SetWidget(std::unique_ptr<QWidget> widget);
-    // Remembers a connection from the widget into this control; Unlink drops them all. Concrete
-    // controls call Unlink first in their destructors, so no signal reaches a half-destroyed control.
-    void Link(QMetaObject::Connection connection) { links_.push_back(std::move(connection)); }
-    void Unlink();
-
     // Puts the stored geometry on the widget.
     virtual void ApplyBounds();
     // Puts the colour and the font colour on the widget's palette.
@@ -108,7 +103,6 @@ private:
     void ParentFontChangedTo(const TFont &font);
 
     std::unique_ptr<QWidget> widget_;
-    std::vector<QMetaObject::Connection> links_;
     TWinControl *parent_ = nullptr;
     int left_ = 0;
     int top_ = 0;

@@ -70,7 +70,6 @@ TCustomForm::TCustomForm(TComponent *owner, std::string_view resourceName, std::
 TCustomForm::~TCustomForm() {
     closeHook_ = nullptr;
     DestroyComponents();
-    Unlink();
 }
 
 void TCustomForm::ApplyLayout(std::string_view text) {

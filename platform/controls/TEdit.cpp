@@ -35,12 +35,10 @@ TEdit::TEdit(TComponent *owner) : TWinControl(owner) {
     SetWidget(std::move(widget));
     SetTabStop(true);
     SetBounds(GetLeft(), GetTop(), 121, 21);
-    Link(QObject::connect(edit, &QLineEdit::textChanged, [this](const QString &text) {
+    connections_ += QObject::connect(edit, &QLineEdit::textChanged, [this](const QString &text) {
         if (!settingText_) tw::Guarded([&] { text_ = tw::FromQString(text); });
-    }));
+    });
 }
-
-TEdit::~TEdit() { Unlink(); }
 
 void TEdit::SetText(const AnsiString &value) {
     if (value == text_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connections.h"
 #include "TWinControl.h"
 
 // A one-line edit box: sunken border, the window colour, no length limit. Its whole text is
@@ -11,7 +12,6 @@ public:
     static constexpr const char *StaticClassName = "TEdit";
 
     explicit TEdit(TComponent *owner);
-    ~TEdit() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
     AnsiString GetText() const override { return text_; }
@@ -21,4 +21,5 @@ public:
 private:
     AnsiString text_;
     bool settingText_ = false;
+    tw::Connections connections_; // last: see Connections
 };

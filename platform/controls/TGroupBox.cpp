@@ -44,8 +44,6 @@ TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner) {
     SetBounds(GetLeft(), GetTop(), 185, 105);
 }
 
-TGroupBox::~TGroupBox() { Unlink(); }
-
 void TGroupBox::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
     static_cast<QGroupBox *>(Widget())->setTitle(tw::ToQString(value));

@@ -48,7 +48,6 @@ TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
 }
 
 TImage::~TImage() {
-    Unlink();
     export_.reset();
     if (bitmap_) bitmap_->OnChange = nullptr;
 }

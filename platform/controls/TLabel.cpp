@@ -20,7 +20,6 @@ TLabel::TLabel(TComponent *owner) : TGraphicControl(owner) {
 }
 
 TLabel::~TLabel() {
-    Unlink();
     if (focusControl_ != nullptr) {
         focusControl_->NameFromLabel("");
         RemoveFreeNotification(focusControl_);

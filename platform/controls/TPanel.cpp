@@ -37,8 +37,6 @@ TPanel::TPanel(TComponent *owner) : TWinControl(owner) {
     SetBounds(GetLeft(), GetTop(), 185, 41);
 }
 
-TPanel::~TPanel() { Unlink(); }
-
 void TPanel::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
     auto *panel = static_cast<PanelWidget *>(Widget());

@@ -11,7 +11,6 @@ public:
     static constexpr const char *StaticClassName = "TPanel";
 
     explicit TPanel(TComponent *owner);
-    ~TPanel() override;
 
     bool AcceptsControls() const override { return true; }
     AnsiString ClassName() const override { return StaticClassName; }
