@@ -12,6 +12,9 @@ public:
     explicit TButton(TComponent *owner);
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     void SetText(const AnsiString &value) override;
 
     // Runs OnClick, as a press does.

@@ -22,6 +22,9 @@ public:
     ~TColorBox() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
 
     // The colour of the selected entry (the remembered one before the list exists).
     TColor GetSelected() const;

@@ -1,5 +1,7 @@
 #include "TComboBox.h"
 
+#include "StoredProperties.h"
+
 #include "Accessibility.h"
 #include "HandlerGuard.h"
 #include "QtBridge.h"
@@ -187,3 +189,22 @@ void TComboBox::ScaleBy(int numerator, int denominator) {
     TWinControl::ScaleBy(numerator, denominator);
     itemHeight_ = MulDiv(itemHeight_, numerator, denominator);
 }
+
+// The properties a layout may store for a TComboBox (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TComboBox::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Text", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+        {"Items", [](TControl &c, const tw::StoredValue &v) { tw::As<TComboBox>(c).GetItems()->Assign(v.Strings()); }},
+        {"ItemHeight", [](TControl &c, const tw::StoredValue &v) { tw::As<TComboBox>(c).SetItemHeight(v.Int()); }},
+        {"ItemIndex",
+         [](TControl &c, const tw::StoredValue &v) {
+             const int index = v.Int();
+             if (index < -1 || index >= tw::As<TComboBox>(c).GetItems()->GetCount()) v.Fail("ItemIndex " + std::to_string(index) + " is not an entry of Items");
+             tw::As<TComboBox>(c).SetItemIndex(index);
+         }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TComboBox::Stored() const { return StoredTable(); }

@@ -25,6 +25,9 @@ public:
     ~TComboBox() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     AnsiString GetText() const override;
     void SetText(const AnsiString &value) override;
 

@@ -13,6 +13,9 @@
 class QString;
 class QWidget;
 class TWinControl;
+namespace tw {
+struct StoredProperties;
+}
 
 // A control: a component shown on the screen, standing in front of one toolkit widget that it
 // creates and owns. Positions are pixels relative to the parent's client area. The widget becomes
@@ -25,6 +28,10 @@ public:
     ~TControl() override;
 
     AnsiString ClassName() const override { return "TControl"; }
+    // The properties a form's layout may store for this class of control (StoredProperties.h),
+    // each class's table before its base's.
+    static const tw::StoredProperties &StoredTable();
+    virtual const tw::StoredProperties &Stored() const;
 
     // The toolkit widget this control shows itself with.
     QWidget *Widget() const { return widget_.get(); }

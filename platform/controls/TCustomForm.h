@@ -87,6 +87,9 @@ public:
     // The class the layout names (the derived form's class).
     bool AcceptsControls() const override { return true; }
     AnsiString ClassName() const override { return layoutClassName_.empty() ? "TCustomForm" : layoutClassName_; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     void AfterConstruction() override;
 
     // Left and Top are the outer top-left corner on the screen; Width and Height the outer size.

@@ -1,5 +1,7 @@
 #include "TEdit.h"
 
+#include "StoredProperties.h"
+
 #include "HandlerGuard.h"
 #include "QtBridge.h"
 
@@ -47,3 +49,14 @@ void TEdit::SetText(const AnsiString &value) {
     static_cast<QLineEdit *>(Widget())->setText(tw::ToQString(value));
     settingText_ = false;
 }
+
+// The properties a layout may store for a TEdit (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TEdit::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Text", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TEdit::Stored() const { return StoredTable(); }

@@ -14,6 +14,9 @@ public:
     explicit TEdit(TComponent *owner);
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     AnsiString GetText() const override { return text_; }
     // Replaces the text when it differs from the current one.
     void SetText(const AnsiString &value) override;

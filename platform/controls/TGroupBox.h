@@ -11,5 +11,8 @@ public:
 
     bool AcceptsControls() const override { return true; }
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     void SetText(const AnsiString &value) override;
 };

@@ -16,6 +16,9 @@ public:
     ~TLabel() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     void SetText(const AnsiString &value) override;
 
     bool GetAutoSize() const { return autoSize_; }

@@ -12,6 +12,9 @@ public:
     ~TWinControl() override;
 
     AnsiString ClassName() const override { return "TWinControl"; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
 
     int GetControlCount() const { return static_cast<int>(controls_.size()); }
     TControl *GetControl(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
