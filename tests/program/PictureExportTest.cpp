@@ -47,6 +47,12 @@ QByteArray ReadFile(const QString &path) {
 
 QStringList FilesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
+// A file that stands for an earlier save, holding "the old picture".
+bool WriteOldFile(const QString &path) {
+    QFile old(path);
+    return old.open(QIODevice::WriteOnly) && old.write("the old picture") == 15;
+}
+
 QByteArray Bytes(const std::vector<unsigned char> &bytes) {
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
@@ -262,11 +268,7 @@ TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
     PressAt(4, clBlue, clWhite);
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old picture");
-    }
+    ASSERT_TRUE(WriteOldFile(file));
     WhenOpen<QFileDialog>([file](QFileDialog &dialog) {
         // No goes back to the dialog, which the user then leaves.
         if (GetParam().Answer == IDNO) WhenOpen<QFileDialog>([](QFileDialog &again) { again.reject(); });
@@ -292,11 +294,7 @@ TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheO
     PressAt(2, clRed, clWhite);
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old picture");
-    }
+    ASSERT_TRUE(WriteOldFile(file));
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     // The superuser writes anywhere: for the save, file access is checked as an ordinary user.
