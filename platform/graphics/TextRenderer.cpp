@@ -145,7 +145,7 @@ void FillConvex(TBitmap &bitmap, const std::array<Vec, 4> &points, std::uint32_t
         if (lo > hi) continue;
         const int xStart = PixelFrom(lo, width);
         const int xEnd = PixelFrom(hi, width);
-        if (xStart < xEnd) std::fill(bitmap.ScanLine(y) + xStart, bitmap.ScanLine(y) + xEnd, pixel);
+        if (xStart < xEnd) FillPixels(bitmap.ScanLine(y) + xStart, std::size_t(xEnd - xStart), pixel);
     }
 }
 
