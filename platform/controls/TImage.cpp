@@ -48,12 +48,11 @@ TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
 }
 
 TImage::~TImage() {
-    Unlink();
     export_.reset();
     if (bitmap_) bitmap_->OnChange = nullptr;
 }
 
-TCanvas *TImage::GetCanvas() const {
+TCanvas *TImage::GetCanvas() {
     if (!bitmap_) {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(GetWidth(), GetHeight());

@@ -30,9 +30,9 @@ void TCanvas::FillRect(const TRect &rect) {
         }
         if (left == 0 && right == bitmap_.GetWidth()) {
             // Whole rows lie end to end: one run, without a loop head and tail per row.
-            std::fill_n(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
+            tw::FillPixels(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
         } else {
-            for (int y = top; y < bottom; ++y) std::fill(bitmap_.ScanLine(y) + left, bitmap_.ScanLine(y) + right, pixel);
+            for (int y = top; y < bottom; ++y) tw::FillPixels(bitmap_.ScanLine(y) + left, std::size_t(right - left), pixel);
         }
     }
     bitmap_.Changed();
