@@ -104,7 +104,7 @@ version_ok() { # have, want: true when have >= want
 cmake_version=$(cmake --version 2>/dev/null | sed -n 's/^cmake version \([0-9.]*\).*/\1/p')
 if [ -z "$cmake_version" ] || ! version_ok "$cmake_version" "$min_cmake"; then
   echo "Tiltwriter needs CMake $min_cmake or later; this system has ${cmake_version:-none}." >&2
-  echo "Debian 12 (bookworm) has it; on an older release install it from backports or cmake.org." >&2
+  echo "Debian 12 (bookworm) has it; on an older release install a newer one (from backports, or CMake's own release)." >&2
   exit 1
 fi
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/^[0-9]*://; s/[+~-].*//')
