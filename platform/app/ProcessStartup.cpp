@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "SystemColors.h"
+#include "ToolkitApplication.h"
 #include "graphics/Screen.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ ProcessStartup::ProcessStartup(int &argc, char **argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
-    app_ = std::make_unique<QApplication>(argc, argv);
+    app_ = std::make_unique<ToolkitApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         SetScreenPixelsPerInch(static_cast<int>(std::lround(screen->logicalDotsPerInchY())));

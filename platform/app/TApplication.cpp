@@ -25,6 +25,34 @@ void LoadIcon() {
 
 } // namespace
 
+namespace tw {
+
+AnsiString ForeignErrorMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        return AnsiString(UnexpectedError) + "\nThere is not enough memory.";
+    } catch (const std::exception &exception) {
+        const char *reason = exception.what();
+        if (reason == nullptr || *reason == '\0') return UnexpectedError;
+        return AnsiString(UnexpectedError) + "\n" + reason;
+    } catch (...) {
+        return UnexpectedError;
+    }
+}
+
+void RethrowAsException() {
+    try {
+        throw;
+    } catch (const Exception &) {
+        throw;
+    } catch (...) {
+        throw Exception(ForeignErrorMessage(std::current_exception()));
+    }
+}
+
+} // namespace tw
+
 TApplication::TApplication(TComponent *owner) : TComponent(owner) {
     SetName("Application");
     if (qApp != nullptr) {
@@ -41,7 +69,11 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    if (InitProc) InitProc();
+    try {
+        if (InitProc) InitProc();
+    } catch (...) {
+        tw::RethrowAsException();
+    }
 }
 
 void TApplication::FormCreated(TCustomForm *form) {
@@ -55,15 +87,21 @@ void TApplication::ComponentRemoved(TComponent *component) {
 }
 
 void TApplication::Run() {
-    if (mainForm_ == nullptr) return;
-    mainForm_->Show();
-    tw::RunMessageLoop();
+    try {
+        if (mainForm_ == nullptr) return;
+        mainForm_->Show();
+        tw::RunMessageLoop();
+    } catch (...) {
+        tw::RethrowAsException();
+    }
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::ShowException(const Exception *exception) {
-    MessageBox(exception != nullptr ? exception->Message : AnsiString(), title_, MB_OK | MB_ICONERROR);
+    // A box without text tells the user nothing: an error without a message says that it is one.
+    const bool hasMessage = exception != nullptr && !exception->Message.empty();
+    MessageBox(hasMessage ? exception->Message : AnsiString(UnexpectedError), title_, MB_OK | MB_ICONERROR);
 }
 
 int TApplication::MessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {
@@ -77,10 +115,8 @@ void TApplication::HandleException(std::exception_ptr error) {
     } catch (Exception &exception) {
         if (OnException) OnException(this, &exception);
         else ShowException(&exception);
-    } catch (std::exception &exception) {
-        MessageBox(AnsiString(UnexpectedError) + "\n" + exception.what(), title_, MB_OK | MB_ICONERROR);
     } catch (...) {
-        MessageBox(UnexpectedError, title_, MB_OK | MB_ICONERROR);
+        MessageBox(tw::ForeignErrorMessage(std::current_exception()), title_, MB_OK | MB_ICONERROR);
     }
 }
 

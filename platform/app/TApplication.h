@@ -10,6 +10,15 @@
 #include <new>
 #include <type_traits>
 
+namespace tw {
+// What the error box says about an error outside the Exception family: "An unexpected error
+// occurred." and, where the error tells it, the reason.
+AnsiString ForeignErrorMessage(std::exception_ptr error);
+// Inside a catch block: rethrows an Exception as it is and anything else as an Exception with the
+// message above, so that no report of start-up or of the loop is ever empty.
+[[noreturn]] void RethrowAsException();
+} // namespace tw
+
 // The application object: its title (the caption of every error box), its icon, its forms and
 // its main form, the message loop, and the reports of errors that escape event handlers.
 class TApplication : public TComponent {
@@ -19,6 +28,8 @@ public:
     ~TApplication() override;
 
     AnsiString ClassName() const override { return "TApplication"; }
+
+    // Initialize, CreateForm and Run pass every error on as an Exception (RethrowAsException).
 
     // Runs InitProc when one is installed; the program installs none.
     void Initialize();
@@ -72,7 +83,12 @@ private:
 template <class T>
 void TApplication::CreateForm(T **reference) {
     static_assert(std::is_base_of_v<TComponent, T>, "CreateForm makes components");
-    void *storage = ::operator new(sizeof(T));
+    void *storage;
+    try {
+        storage = ::operator new(sizeof(T));
+    } catch (...) {
+        tw::RethrowAsException();
+    }
     *reference = static_cast<T *>(storage);
     T *instance;
     try {
@@ -80,14 +96,14 @@ void TApplication::CreateForm(T **reference) {
     } catch (...) {
         ::operator delete(storage);
         *reference = nullptr;
-        throw;
+        tw::RethrowAsException();
     }
     try {
         instance->AfterConstruction();
     } catch (...) {
         *reference = nullptr;
         delete instance;
-        throw;
+        tw::RethrowAsException();
     }
     if constexpr (std::is_base_of_v<TCustomForm, T>) FormCreated(instance);
 }

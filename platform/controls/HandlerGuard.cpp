@@ -2,12 +2,23 @@
 
 #include "runtime/Exception.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 namespace tw {
 
 namespace {
 ErrorReporter &Reporter() {
     static ErrorReporter reporter;
     return reporter;
+}
+bool reportWaiting = false;
+
+void Report(std::exception_ptr error) noexcept {
+    try {
+        if (Reporter()) Reporter()(error);
+    } catch (...) {
+    }
 }
 } // namespace
 
@@ -18,10 +29,23 @@ void Guarded(const std::function<void()> &call) noexcept {
         call();
     } catch (const EAbort &) {
     } catch (...) {
-        try {
-            if (Reporter()) Reporter()(std::current_exception());
-        } catch (...) {
-        }
+        Report(std::current_exception());
+    }
+}
+
+void ReportWhenUnwound(std::exception_ptr error) noexcept {
+    if (reportWaiting || QCoreApplication::instance() == nullptr) return;
+    try {
+        reportWaiting = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [error] {
+                Report(error);
+                reportWaiting = false;
+            },
+            Qt::QueuedConnection);
+    } catch (...) {
+        reportWaiting = false;
     }
 }
 

@@ -11,6 +11,12 @@ namespace tw {
 
 void Guarded(const std::function<void()> &call) noexcept;
 
+// An error that escaped the toolkit's own processing of an event (a widget's code, not one of our
+// handlers). It goes to the reporter once that processing has unwound, from the event loop, so the
+// box never paints a control the failure left half-updated. While one such report waits or shows,
+// further ones are dropped: a failure that repeats at every repaint gives one box, not a stream.
+void ReportWhenUnwound(std::exception_ptr error) noexcept;
+
 using ErrorReporter = std::function<void(std::exception_ptr error)>;
 void SetErrorReporter(ErrorReporter reporter);
 

@@ -8,8 +8,12 @@
 #include "win32/WinUser.h"
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -110,12 +114,77 @@ TEST_F(GuardTest, AnErrorInFormCreateIsReportedAndTheFormIsStillMade) {
     EXPECT_EQ(Application->MainForm, &form);
 }
 
+// Dropped text that cannot be made: the allocation fails deep inside the line edit's own handling
+// of the drop, in the toolkit's code, as a memory shortage would.
+class FailingText : public QMimeData {
+public:
+    QStringList formats() const override { return {"text/plain"}; }
+    bool hasFormat(const QString &format) const override { return format == "text/plain"; }
+
+protected:
+    QVariant retrieveData(const QString &, QMetaType) const override { throw std::bad_alloc(); }
+};
+
+void Drop(QWidget *target, const QMimeData &data) {
+    const QPoint at(target->width() - 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+TEST_F(GuardTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEventAndTheLoopGoesOn) {
+    TTestForm &form = CreateShown();
+    form.Edit1->Text = "abc";
+    form.Edit1->SetFocus();
+    auto *edit = static_cast<QLineEdit *>(form.Edit1->Widget());
+    std::vector<size_t> boxesRightAfterTheDrop;
+    FailingText failing;
+    QTimer::singleShot(0, [&] {
+        Drop(edit, failing);
+        boxesRightAfterTheDrop.push_back(ShownBoxes().size());
+        Drop(edit, failing); // fails again before the box shows
+        boxesRightAfterTheDrop.push_back(ShownBoxes().size());
+    });
+    QTimer::singleShot(50, [&] {
+        edit->end(false);
+        QTest::keyClicks(edit, "de");
+    });
+    QTimer::singleShot(100, [&] { form.Widget()->close(); });
+    Application->Run(); // returns only through the close of the main form
+
+    EXPECT_EQ(boxesRightAfterTheDrop, (std::vector<size_t>{0, 0})) << "the box waits until the event has unwound";
+    ASSERT_EQ(ShownBoxes().size(), 1u) << "one box for one failure, not one per event";
+    EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.\nThere is not enough memory.");
+    EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
+    EXPECT_EQ(AnsiString(form.Edit1->Text), "abcde") << "the field kept its text and took the keys after the failure";
+    EXPECT_EQ(edit->text(), "abcde");
+}
+
+TEST(StartupErrorTest, AForeignErrorEscapingStartUpBecomesAnExceptionWithItsReason) {
+    Application->InitProc = [] { throw std::bad_alloc(); };
+    try {
+        Application->Initialize();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message, "An unexpected error occurred.\nThere is not enough memory.");
+    }
+    Application->InitProc = [] { throw 42; };
+    try {
+        Application->Initialize();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message, "An unexpected error occurred.") << "never an empty box";
+    }
+    Application->InitProc = nullptr;
+}
+
 TEST(ShowExceptionTest, ShowsTheMessageWithTheTitleAndTheStopIcon) {
     ShownBoxes().clear();
     const Exception empty("");
     Application->ShowException(&empty);
     ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "");
+    EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.") << "an error without a message still says something";
     EXPECT_EQ(ShownBoxes()[0].Caption, AnsiString(Application->Title));
     EXPECT_EQ(ShownBoxes()[0].Flags, UINT(MB_OK | MB_ICONERROR));
     ShownBoxes().clear();
