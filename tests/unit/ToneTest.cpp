@@ -38,11 +38,13 @@ class KaiFace {
 public:
     KaiFace() {
         FT_Init_FreeType(&library_);
+        // A configuration of its own, freed again, so that nothing of fontconfig outlives the test.
+        FcConfig *config = FcInitLoadConfigAndFonts();
         FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("AR PL UKai TW"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;
-        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+        FcPattern *match = FcFontMatch(config, pattern, &result);
         FcChar8 *file = nullptr;
         int index = 0;
         if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
@@ -51,6 +53,7 @@ public:
         }
         if (match != nullptr) FcPatternDestroy(match);
         FcPatternDestroy(pattern);
+        FcConfigDestroy(config);
     }
     ~KaiFace() {
         if (face_ != nullptr) FT_Done_Face(face_);
