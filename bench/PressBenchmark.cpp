@@ -1,5 +1,6 @@
 // The cost of one press's drawing on a 413 × 413 surface: the fill, a new font handle made from
-// the record, and TextOut of the default string, at each angle of the angle list. Beside it the
+// the record, and TextOut of the default string, at each angle of the angle list, and the same on
+// the 826 × 826 surface of a screen of device pixel ratio 2. Beside it the
 // same work done by cairo's FreeType backend, and FreeType rendering the glyphs at every press,
 // as the yardsticks the drawing is held to.
 
@@ -59,6 +60,35 @@ void BM_ColdPress(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_ColdPress)->Name("cold press/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
+
+// The same presses on the picture of a screen of device pixel ratio 2: 826 × 826 pixels, the
+// text drawn at twice the size.
+void BM_WarmPressAtRatioTwo(benchmark::State &state) {
+    const int angle = static_cast<int>(state.range(0));
+    TBitmap surface;
+    surface.SetSize(2 * Side, 2 * Side);
+    surface.SetPixelRatio(2);
+    Press(surface, angle, DefaultString);
+    for (auto _ : state) {
+        Press(surface, angle, DefaultString);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(BM_WarmPressAtRatioTwo)->Name("warm press at ratio 2/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
+
+void BM_ColdPressAtRatioTwo(benchmark::State &state) {
+    const int angle = static_cast<int>(state.range(0));
+    TBitmap surface;
+    surface.SetSize(2 * Side, 2 * Side);
+    surface.SetPixelRatio(2);
+    Press(surface, angle, DefaultString);
+    for (auto _ : state) {
+        ClearGlyphCacheForTesting();
+        Press(surface, angle, DefaultString);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(BM_ColdPressAtRatioTwo)->Name("cold press at ratio 2/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
 
 void BM_LongString(benchmark::State &state) {
     const int angle = static_cast<int>(state.range(0));

@@ -9,6 +9,13 @@
 // Shows a picture at its own size from the control's top-left corner: no stretching, centring or
 // transparency. The picture is a bitmap made at the first use of Canvas with the size the control
 // has at that moment; it keeps that size when the control is resized later.
+//
+// The picture has one pixel per device pixel of the window: where the window's device pixel
+// ratio is above 1 (a Wayland output at scale 2), the bitmap holds the control's size times the
+// ratio in pixels and draws with that pixel ratio, so the canvas takes the same coordinates as at
+// ratio 1 and the picture is as sharp as the controls around it. When the ratio changes (the
+// window moves to another screen), the next use of Canvas resamples the picture to the new ratio,
+// keeping what it shows; whatever is drawn after that is sharp again.
 class TImage : public TGraphicControl {
 public:
     static constexpr const char *StaticClassName = "TImage";
@@ -28,5 +35,15 @@ public:
     Property<TImage, TBitmap *, &TImage::GetPicture> Picture{this};
 
 private:
+    // Makes the bitmap, or resamples it, for the window's device pixel ratio now.
+    void MatchWindowPixelRatio() const;
+
     mutable std::unique_ptr<TBitmap> bitmap_;
+    // The picture's size in the control's units, as made.
+    mutable int pictureWidth_ = 0;
+    mutable int pictureHeight_ = 0;
 };
+
+// Test seam: while above 0, the device pixel ratio every image takes its window to have, in place
+// of the one Qt reports.
+void SetDevicePixelRatioForTesting(double ratio);

@@ -41,6 +41,8 @@ void TBitmap::SetSize(int width, int height) {
     Changed();
 }
 
+void TBitmap::SetPixelRatio(double ratio) { pixelRatio_ = ratio >= 1.0 / 16 && ratio <= 16 ? ratio : 1; }
+
 COLORREF TBitmap::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFFu;
     const std::uint32_t p = pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];

@@ -21,9 +21,17 @@ public:
     TBitmap(const TBitmap &) = delete;
     TBitmap &operator=(const TBitmap &) = delete;
 
+    // The size in pixels of the picture itself.
     void SetSize(int width, int height);
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
+
+    // Pixels of the picture per unit of its canvas's coordinates: the canvas scales whatever it
+    // draws (rectangles, text positions, font sizes) by it, so that a picture made for a screen
+    // of device pixel ratio 2 holds twice as many pixels each way and looks the same, only finer.
+    // 1 for a new bitmap; ratios outside 1/16 to 16 are taken as 1.
+    double GetPixelRatio() const { return pixelRatio_; }
+    void SetPixelRatio(double ratio);
     TCanvas *GetCanvas() const { return canvas_.get(); }
 
     Property<TBitmap, int, &TBitmap::GetWidth> Width{this};
@@ -43,6 +51,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    double pixelRatio_ = 1;
     std::vector<std::uint32_t> pixels_;
     std::unique_ptr<TCanvas> canvas_;
 };

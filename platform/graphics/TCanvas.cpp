@@ -4,6 +4,8 @@
 #include "TextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -11,14 +13,24 @@ std::uint32_t PixelOf(COLORREF color) {
     const std::uint32_t r = color & 0xFFu, g = (color >> 8) & 0xFFu, b = (color >> 16) & 0xFFu;
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
+
+// A coordinate or length of the canvas in pixels of a picture of that pixel ratio, rounded, so
+// that rectangles which meet at ratio 1 still meet.
+int ToPixels(long long value, double ratio) {
+    if (ratio == 1) return static_cast<int>(value);
+    const double scaled = std::round(double(value) * ratio);
+    return static_cast<int>(std::clamp(scaled, double(INT32_MIN), double(INT32_MAX)));
+}
 } // namespace
 
 TCanvas::TCanvas(TBitmap &bitmap) : bitmap_(bitmap), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {}
 
 void TCanvas::FillRect(const TRect &rect) {
     if (brush_->GetStyle() == bsClear) return;
-    const int left = std::max(rect.Left, 0), top = std::max(rect.Top, 0);
-    const int right = std::min(rect.Right, bitmap_.GetWidth()), bottom = std::min(rect.Bottom, bitmap_.GetHeight());
+    const double ratio = bitmap_.GetPixelRatio();
+    const int left = std::max(ToPixels(rect.Left, ratio), 0), top = std::max(ToPixels(rect.Top, ratio), 0);
+    const int right = std::min(ToPixels(rect.Right, ratio), bitmap_.GetWidth());
+    const int bottom = std::min(ToPixels(rect.Bottom, ratio), bitmap_.GetHeight());
     if (left < right && top < bottom) {
         const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
         if (left == 0 && right == bitmap_.GetWidth()) {
@@ -34,7 +46,14 @@ void TCanvas::FillRect(const TRect &rect) {
 void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     std::optional<COLORREF> background;
     if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
-    tw::TextRenderer::Draw(bitmap_, x, y, text, font_->DrawingRecord(), ColorToRGB(font_->GetColor()), background);
+    // At a pixel ratio above 1 the text is drawn from the outlines at the larger size, not
+    // enlarged from the picture of the smaller one.
+    const double ratio = bitmap_.GetPixelRatio();
+    LOGFONTA record = font_->DrawingRecord();
+    record.lfHeight = ToPixels(record.lfHeight, ratio);
+    record.lfWidth = ToPixels(record.lfWidth, ratio);
+    tw::TextRenderer::Draw(bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, record, ColorToRGB(font_->GetColor()),
+                           background);
     bitmap_.Changed();
 }
 

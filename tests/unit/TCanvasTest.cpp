@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // The pixels of a small bitmap as a picture: '#' where the colour is, '.' elsewhere.
@@ -33,6 +36,39 @@ TEST(FillRect, IncludesLeftAndTopExcludesRightAndBottomAndClips) {
         bitmap.Canvas->Brush->Color = clRed;
         bitmap.Canvas->FillRect(c.rect);
         EXPECT_EQ(Picture(bitmap, 0x0000FF), c.picture);
+    }
+}
+
+// On a picture of pixel ratio 1.5 or 2, a rectangle covers its edges times the ratio, rounded,
+// so rectangles that meet at ratio 1 still meet: no gap, no overlap.
+TEST(FillRect, AtAPixelRatioCoversTheScaledRectangleAndNeighboursStillMeet) {
+    struct {
+        const char *name;
+        double ratio;
+        const char *picture; // of Rect(1, 0, 3, 1) in an area 4 units wide and 1 high
+    } const cases[] = {
+        {"ratio 1.5", 1.5, "..###.\n..###.\n"},
+        {"ratio 2", 2, "..####..\n..####..\n"},
+    };
+    for (const auto &c : cases) {
+        TBitmap bitmap;
+        bitmap.SetSize(int(4 * c.ratio), 2);
+        bitmap.SetPixelRatio(c.ratio);
+        bitmap.Canvas->Brush->Color = clRed;
+        bitmap.Canvas->FillRect(Rect(1, 0, 3, 1));
+        EXPECT_EQ(Picture(bitmap, 0x0000FF), c.picture) << c.name;
+        // Four neighbours of one unit each: every pixel filled exactly once.
+        const TColor colours[] = {clRed, clLime, clBlue, clYellow};
+        for (int i = 0; i < 4; ++i) {
+            bitmap.Canvas->Brush->Color = colours[i];
+            bitmap.Canvas->FillRect(Rect(i, 0, i + 1, 1));
+        }
+        long covered = 0;
+        for (TColor colour : colours) {
+            const std::string picture = Picture(bitmap, ColorToRGB(colour));
+            covered += std::count(picture.begin(), picture.end(), '#');
+        }
+        EXPECT_EQ(covered, 2L * bitmap.Width) << c.name;
     }
 }
 
