@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libfreetype-dev libfontconfig-dev
+  libfreetype-dev libfontconfig-dev libpng-dev
   fonts-arphic-ukai fonts-arphic-bkai00mp fonts-dejavu-core
 )
 test_packages=(
@@ -14,6 +14,8 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev xclip imagemagick
   desktop-file-utils appstream lintian dpkg-dev file
+  pango1.0-tools hyperfine
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
 
 packages=("${build_packages[@]}")

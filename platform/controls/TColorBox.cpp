@@ -1,5 +1,6 @@
 #include "TColorBox.h"
 
+#include "Accessibility.h"
 #include "HandlerGuard.h"
 #include "QtBridge.h"
 #include "runtime/Exception.h"
@@ -85,6 +86,7 @@ TColorBox::TColorBox(TComponent *owner) : TWinControl(owner), items_(std::make_u
     combo->setFocusPolicy(Qt::StrongFocus);
     combo->setItemDelegate(new ColorItemDelegate(itemHeight_, combo));
     combo->FirstShown = [this] { BuildList(); };
+    tw::MakeAccessibleComboBox(combo);
     SetWidget(std::move(widget));
     combo->setBackgroundRole(QPalette::Base);
     ApplyColors();
@@ -113,7 +115,10 @@ void TColorBox::BuildList() {
     for (int i = 0; i < ListedColorCount; ++i) {
         const TColorName &entry = ColorNames[static_cast<std::size_t>(i)];
         names.emplace_back(entry.Name);
-        entries.push_back(new QStandardItem(Swatch(entry.Value, side), QString::fromLatin1(entry.Name.data(), qsizetype(entry.Name.size()))));
+        auto *item = new QStandardItem(Swatch(entry.Value, side), QString::fromLatin1(entry.Name.data(), qsizetype(entry.Name.size())));
+        const std::string_view words = ColorWords[static_cast<std::size_t>(i)];
+        item->setData(QString::fromLatin1(words.data(), qsizetype(words.size())), Qt::AccessibleDescriptionRole);
+        entries.push_back(item);
     }
     items_->Assign(names);
     static_cast<QStandardItemModel *>(Combo()->model())->invisibleRootItem()->appendRows(entries);
@@ -125,6 +130,8 @@ void TColorBox::BuildList() {
         }
     Combo()->setCurrentIndex(index);
 }
+
+void TColorBox::ShowAccessibleName(const QString &name) { tw::NameComboBox(Combo(), name); }
 
 int TColorBox::SwatchSide() const { return std::max(4, itemHeight_ - 4); }
 

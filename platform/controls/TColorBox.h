@@ -9,8 +9,9 @@
 class QComboBox;
 
 // A drop-down list of the named colours (the 16 standard, 4 extended and 30 system colours, by
-// their identifiers), each entry drawn as a colour swatch and its text. The user can only pick an
-// entry, by the list or by typing the beginning of an identifier, and never clear the selection.
+// their identifiers), each entry drawn as a colour swatch and its text, and described to assistive
+// tools in words ("money green"). The user can only pick an entry, by the list or by typing the
+// beginning of an identifier, and never clear the selection.
 // The list is built when the box is first shown; a Selected set before that is remembered and
 // selected then.
 class TColorBox : public TWinControl {
@@ -51,6 +52,7 @@ public:
 private:
     QComboBox *Combo() const;
     void UpdateSwatches();
+    void ShowAccessibleName(const QString &name) override;
     int SwatchSide() const;
 
     std::unique_ptr<TStrings> items_;

@@ -1,5 +1,6 @@
 #include "TComboBox.h"
 
+#include "Accessibility.h"
 #include "HandlerGuard.h"
 #include "QtBridge.h"
 #include "runtime/Exception.h"
@@ -64,9 +65,17 @@ TComboBox::TComboBox(TComponent *owner) : TWinControl(owner), items_(std::make_u
         selectionBeforeEdit_ = int(edit->selectedText().size());
     };
     Link(QObject::connect(edit, &QLineEdit::textEdited, [this](const QString &text) { tw::Guarded([&] { TextEdited(text); }); }));
+    // Every other road by which text reaches the field (a program's Text, an assistive tool, the
+    // list putting an entry's text there) comes through here, and so does typing, after TextEdited.
+    Link(QObject::connect(edit, &QLineEdit::textChanged, [this] { tw::Guarded([&] { TextChanged(); }); }));
     Link(QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
         if (!updating_) itemIndex_ = index;
     }));
+    // Picking the row that is already the list's current one changes no index, but still picks it.
+    Link(QObject::connect(combo, &QComboBox::activated, [this](int index) {
+        if (!updating_ && index >= 0 && index != itemIndex_) tw::Guarded([&] { SetItemIndex(index); });
+    }));
+    tw::MakeAccessibleComboBox(combo);
 }
 
 TComboBox::~TComboBox() {
@@ -84,14 +93,10 @@ AnsiString TComboBox::GetText() const { return tw::FromQString(Edit()->text()); 
 
 void TComboBox::SetText(const AnsiString &value) {
     const QString text = tw::ToQString(value);
-    if (text == Edit()->text()) return;
-    updating_ = true;
-    const int entry = ExactEntry(text);
-    if (entry >= 0) Combo()->setCurrentIndex(entry);
-    Edit()->setText(text);
-    itemIndex_ = entry;
-    updating_ = false;
+    if (text != Edit()->text()) Edit()->setText(text);
 }
+
+void TComboBox::ShowAccessibleName(const QString &name) { tw::NameComboBox(Combo(), name); }
 
 void TComboBox::SetItemIndex(int value) {
     if (value < -1 || value >= items_->GetCount())
@@ -119,9 +124,42 @@ void TComboBox::ItemsChanged() {
 
 int TComboBox::ExactEntry(const QString &text) const {
     if (text.isEmpty()) return -1;
+    // Among equal entries the list's current one stays.
+    const int current = Combo()->currentIndex();
+    if (current >= 0 && Combo()->itemText(current).compare(text, Qt::CaseInsensitive) == 0) return current;
     for (int i = 0; i < Combo()->count(); ++i)
         if (Combo()->itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
     return -1;
+}
+
+void TComboBox::SelectEntry(int entry) {
+    QLineEdit *edit = Edit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    const int start = edit->selectionStart();
+    const int length = int(edit->selectedText().size());
+    updating_ = true;
+    // The list's current row follows the selection, none included, so that picking any row from
+    // the list is a change the list reports. Making none current empties the field; the text the
+    // user sees comes back with its cursor and selection.
+    if (Combo()->currentIndex() != entry) Combo()->setCurrentIndex(entry);
+    if (edit->text() != text) {
+        edit->setText(text);
+        if (length > 0 && cursor == start) edit->setSelection(start + length, -length);
+        else if (length > 0) edit->setSelection(start, length);
+        else edit->setCursorPosition(cursor);
+    }
+    itemIndex_ = entry;
+    updating_ = false;
+}
+
+void TComboBox::TextChanged() {
+    if (updating_) return;
+    const QString text = Edit()->text();
+    lengthBeforeEdit_ = int(text.size());
+    selectionBeforeEdit_ = 0;
+    const int entry = ExactEntry(text);
+    if (entry != itemIndex_ || entry != Combo()->currentIndex()) SelectEntry(entry);
 }
 
 void TComboBox::TextEdited(const QString &text) {
@@ -143,14 +181,7 @@ void TComboBox::TextEdited(const QString &text) {
             }
         }
     }
-    const int entry = ExactEntry(text);
-    if (entry >= 0) {
-        updating_ = true;
-        Combo()->setCurrentIndex(entry);
-        Edit()->setText(text);
-        updating_ = false;
-    }
-    itemIndex_ = entry;
+    SelectEntry(ExactEntry(text));
 }
 
 void TComboBox::ScaleBy(int numerator, int denominator) {

@@ -11,8 +11,11 @@ class QLineEdit;
 // An editable drop-down combo box: an edit field and a list of 8-bit entries, not sorted, eight
 // of them visible when the list is open. Typing completes the field to the first entry that begins
 // with the typed text and selects that entry; after a deletion, or when no entry begins with the
-// text, the entry equal to the text is selected, or none (ItemIndex -1). What the user types never
-// becomes an entry.
+// text, the entry equal to the text is selected, or none (ItemIndex -1). Text that reaches the field
+// by any other road (pasted, from an input method or an assistive tool, or set as Text) selects the
+// entry it equals, or none, in the same way, and picking a row from the list always selects it.
+// What the user types never becomes an entry. Assistive tools know the box and its field by the
+// box's accessible name, and the list marks exactly the selected entry as selected.
 class TComboBox : public TWinControl {
 public:
     static constexpr const char *StaticClassName = "TComboBox";
@@ -46,7 +49,11 @@ private:
     QLineEdit *Edit() const;
     void ItemsChanged();
     void TextEdited(const QString &text);
+    void TextChanged();
     int ExactEntry(const QString &text) const;
+    // Makes the entry (-1: none) the selected one and the list's current row, keeping the field.
+    void SelectEntry(int entry);
+    void ShowAccessibleName(const QString &name) override;
 
     std::unique_ptr<TStrings> items_;
     int itemIndex_ = -1;

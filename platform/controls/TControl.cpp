@@ -111,12 +111,14 @@ AnsiString TControl::GetAccessibleName() const { return widget_ ? tw::FromQStrin
 
 void TControl::SetAccessibleName(const AnsiString &value) {
     ownAccessibleName_ = !value.empty();
-    if (widget_) widget_->setAccessibleName(tw::ToQString(value));
+    if (widget_) ShowAccessibleName(tw::ToQString(value));
 }
 
 void TControl::NameFromLabel(const AnsiString &caption) {
-    if (!ownAccessibleName_ && widget_) widget_->setAccessibleName(tw::ToQString(caption));
+    if (!ownAccessibleName_ && widget_) ShowAccessibleName(tw::ToQString(caption));
 }
+
+void TControl::ShowAccessibleName(const QString &name) { widget_->setAccessibleName(name); }
 
 void TControl::ApplyColors() {
     if (!widget_) return;

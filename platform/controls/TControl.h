@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QString;
 class QWidget;
 class TWinControl;
 
@@ -95,6 +96,8 @@ protected:
     // Puts the colour and the font colour on the widget's palette.
     virtual void ApplyColors();
     virtual void FontChanged();
+    // Gives the widget its accessible name; a control made of several widgets names them all.
+    virtual void ShowAccessibleName(const QString &name);
 
     // Which palette role the control's Color fills; the widget fills its background only when
     // this is set.

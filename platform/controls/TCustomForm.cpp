@@ -1,5 +1,6 @@
 #include "TCustomForm.h"
 
+#include "Accessibility.h"
 #include "HandlerGuard.h"
 #include "LayoutClasses.h"
 #include "LayoutReader.h"
@@ -54,6 +55,7 @@ TCustomForm::TCustomForm(TComponent *owner, std::string_view resourceName, std::
     TControl::SetVisible(false);
     SetFillsBackground(true);
     SetWidget(std::make_unique<FormWidget>(*this));
+    tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Window);
     ApplyWindowFlags();
     try {
         const ResourceData *resource = FindResourceData(resourceName_);

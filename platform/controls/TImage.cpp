@@ -1,5 +1,8 @@
 #include "TImage.h"
 
+#include "Accessibility.h"
+#include "QtBridge.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -56,6 +59,8 @@ private:
 
 TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
     SetWidget(std::make_unique<ImageWidget>(bitmap_));
+    tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Image);
+    Widget()->setAccessibleDescription(QString::fromLatin1(TCanvas::NothingDrawn));
     SetBounds(GetLeft(), GetTop(), 105, 105);
 }
 
@@ -78,7 +83,11 @@ void TImage::MatchWindowPixelRatio() const {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(ToPixels(GetWidth(), ratio), ToPixels(GetHeight(), ratio));
         bitmap->SetPixelRatio(ratio);
-        bitmap->OnChange = [widget] { widget->update(); };
+        const TBitmap *drawn = bitmap.get();
+        bitmap->OnChange = [widget, drawn] {
+            widget->update();
+            widget->setAccessibleDescription(tw::ToQString(drawn->GetCanvas()->Describe()));
+        };
         pictureWidth_ = GetWidth();
         pictureHeight_ = GetHeight();
         bitmap_ = std::move(bitmap);

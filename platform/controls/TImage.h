@@ -8,7 +8,8 @@
 
 // Shows a picture at its own size from the control's top-left corner: no stretching, centring or
 // transparency. The picture is a bitmap made at the first use of Canvas with the size the control
-// has at that moment; it keeps that size when the control is resized later.
+// has at that moment; it keeps that size when the control is resized later. Assistive tools see an
+// image described by what was drawn on its canvas (TCanvas::Describe), updated at every change.
 //
 // The picture has one pixel per device pixel of the window: where the window's device pixel
 // ratio is above 1 (a Wayland output at scale 2), the bitmap holds the control's size times the

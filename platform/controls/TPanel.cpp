@@ -1,5 +1,6 @@
 #include "TPanel.h"
 
+#include "Accessibility.h"
 #include "QtBridge.h"
 
 #include <QFrame>
@@ -32,6 +33,7 @@ protected:
 TPanel::TPanel(TComponent *owner) : TWinControl(owner) {
     SetFillsBackground(true);
     SetWidget(std::make_unique<PanelWidget>());
+    tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Panel);
     SetBounds(GetLeft(), GetTop(), 185, 41);
 }
 
@@ -41,6 +43,7 @@ void TPanel::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
     auto *panel = static_cast<PanelWidget *>(Widget());
     panel->caption = tw::ToQString(value);
+    NameFromLabel(value);
     panel->update();
 }
 

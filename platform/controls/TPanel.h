@@ -5,6 +5,7 @@
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A raised panel that holds other controls: a 1-pixel outer bevel, no inner bevel, no border.
+// Assistive tools know it by its caption; without one it is left out of what they are shown.
 class TPanel : public TWinControl {
 public:
     static constexpr const char *StaticClassName = "TPanel";

@@ -38,6 +38,8 @@ void TBitmap::SetSize(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    note_ = TPictureNote();
+    note_.Background = clWhite;
     Changed();
 }
 

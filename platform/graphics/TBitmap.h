@@ -1,14 +1,28 @@
 #pragma once
 
+#include "../runtime/AnsiString.h"
 #include "../runtime/Property.h"
 #include "../win32/WinTypes.h"
+#include "TColor.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TCanvas;
+
+// What the picture shows, as far as its canvas has drawn it: the colour of the last fill of the
+// whole picture and the text drawn since, with the escapement of its font (tenths of a degree)
+// and its colour. A copy of the picture that leaves the program carries this description.
+struct TPictureNote {
+    std::optional<TColor> Background;
+    bool HasText = false;
+    AnsiString Text;
+    int Escapement = 0;
+    TColor TextColor = clBlack;
+};
 
 // An off-screen picture of 32-bit pixels, each 0xFFRRGGBB in a native-endian 32-bit word, rows
 // top to bottom without padding: the layout a Qt image of format RGB32 shows without a copy.
@@ -44,6 +58,10 @@ public:
     // The pixel at (x, y) as 0x00BBGGRR; 0xFFFFFFFF outside the picture.
     COLORREF GetPixel(int x, int y) const;
 
+    // What the picture shows; SetSize makes it a plain clWhite picture.
+    const TPictureNote &Note() const { return note_; }
+    TPictureNote &Note() { return note_; }
+
     // Called after every change of the picture, so that whoever shows it can repaint.
     std::function<void()> OnChange;
     void Changed();
@@ -54,6 +72,7 @@ private:
     double pixelRatio_ = 1;
     std::vector<std::uint32_t> pixels_;
     std::unique_ptr<TCanvas> canvas_;
+    TPictureNote note_;
 };
 
 // Test seam: while set, making a bitmap picture of any size raises EOutOfResources.

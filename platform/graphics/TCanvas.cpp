@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 namespace {
@@ -33,6 +35,11 @@ void TCanvas::FillRect(const TRect &rect) {
     const int bottom = std::min(ToPixels(rect.Bottom, ratio), bitmap_.GetHeight());
     if (left < right && top < bottom) {
         const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
+        if (left == 0 && top == 0 && right == bitmap_.GetWidth() && bottom == bitmap_.GetHeight()) {
+            // The whole picture is new: nothing drawn before shows any longer.
+            bitmap_.Note() = TPictureNote();
+            bitmap_.Note().Background = brush_->GetColor();
+        }
         if (left == 0 && right == bitmap_.GetWidth()) {
             // Whole rows lie end to end: one run, without a loop head and tail per row.
             std::fill_n(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
@@ -46,14 +53,20 @@ void TCanvas::FillRect(const TRect &rect) {
 void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     std::optional<COLORREF> background;
     if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
+    const LOGFONTA record = font_->DrawingRecord();
     // At a pixel ratio above 1 the text is drawn from the outlines at the larger size, not
     // enlarged from the picture of the smaller one.
     const double ratio = bitmap_.GetPixelRatio();
-    LOGFONTA record = font_->DrawingRecord();
-    record.lfHeight = ToPixels(record.lfHeight, ratio);
-    record.lfWidth = ToPixels(record.lfWidth, ratio);
-    tw::TextRenderer::Draw(bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, record, ColorToRGB(font_->GetColor()),
+    LOGFONTA scaled = record;
+    scaled.lfHeight = ToPixels(record.lfHeight, ratio);
+    scaled.lfWidth = ToPixels(record.lfWidth, ratio);
+    tw::TextRenderer::Draw(bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()),
                            background);
+    TPictureNote &note = bitmap_.Note();
+    note.HasText = true;
+    note.Text = text;
+    note.Escapement = record.lfEscapement;
+    note.TextColor = font_->GetColor();
     bitmap_.Changed();
 }
 
@@ -64,3 +77,15 @@ int TCanvas::TextWidth(const AnsiString &text) {
 }
 
 int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(font_->DrawingRecord()); }
+
+AnsiString TCanvas::Describe() const {
+    const TPictureNote &note = bitmap_.Note();
+    if (!note.HasText) return NothingDrawn;
+    const std::string on = note.Background ? " on " + ColorToWords(*note.Background) : std::string();
+    if (note.Text.empty()) return "No text" + on;
+    // Escapements are tenths of a degree; whole degrees read without a fraction.
+    const int tenths = note.Escapement;
+    std::string degrees = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) degrees = (tenths < 0 && tenths / 10 == 0 ? "-" : "") + degrees + "." + std::to_string(std::abs(tenths % 10));
+    return note.Text + ", turned " + degrees + " degrees, " + ColorToWords(note.TextColor) + on;
+}

@@ -39,6 +39,13 @@ public:
     int TextWidth(const AnsiString &text);
     int TextHeight(const AnsiString &text);
 
+    // The picture in words, from its note (TBitmap::Note): "Nothing drawn yet" while no text has
+    // been drawn since the picture was last filled whole, then the last text drawn, its angle and
+    // its colour on the colour of that fill ("<text>, turned 45 degrees, black on white"), in the
+    // ANSI code page.
+    AnsiString Describe() const;
+    static constexpr const char *NothingDrawn = "Nothing drawn yet";
+
 private:
     TBitmap &bitmap_;
     std::unique_ptr<TFont> font_;

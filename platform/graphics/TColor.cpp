@@ -59,6 +59,68 @@ const std::array<TColorName, 52> ColorNames = {{
     {clDefault, "clDefault"},
 }};
 
+const std::array<std::string_view, ListedColorCount> ColorWords = {{
+    "black", // clBlack
+    "maroon", // clMaroon
+    "green", // clGreen
+    "olive", // clOlive
+    "navy", // clNavy
+    "purple", // clPurple
+    "teal", // clTeal
+    "gray", // clGray
+    "silver", // clSilver
+    "red", // clRed
+    "lime", // clLime
+    "yellow", // clYellow
+    "blue", // clBlue
+    "fuchsia", // clFuchsia
+    "aqua", // clAqua
+    "white", // clWhite
+    "money green", // clMoneyGreen
+    "sky blue", // clSkyBlue
+    "cream", // clCream
+    "medium gray", // clMedGray
+    "active border", // clActiveBorder
+    "active caption", // clActiveCaption
+    "application workspace", // clAppWorkSpace
+    "desktop background", // clBackground
+    "button face", // clBtnFace
+    "button highlight", // clBtnHighlight
+    "button shadow", // clBtnShadow
+    "button text", // clBtnText
+    "caption text", // clCaptionText
+    "gradient active caption", // clGradientActiveCaption
+    "gradient inactive caption", // clGradientInactiveCaption
+    "gray text", // clGrayText
+    "highlight", // clHighlight
+    "highlighted text", // clHighlightText
+    "hot tracked item", // clHotLight
+    "inactive border", // clInactiveBorder
+    "inactive caption", // clInactiveCaption
+    "inactive caption text", // clInactiveCaptionText
+    "tooltip background", // clInfoBk
+    "tooltip text", // clInfoText
+    "menu", // clMenu
+    "menu bar", // clMenuBar
+    "menu highlight", // clMenuHighlight
+    "menu text", // clMenuText
+    "scroll bar", // clScrollBar
+    "3D dark shadow", // cl3DDkShadow
+    "3D light", // cl3DLight
+    "window", // clWindow
+    "window frame", // clWindowFrame
+    "window text", // clWindowText
+}};
+
+std::string ColorToWords(TColor color) {
+    for (int i = 0; i < ListedColorCount; ++i)
+        if (ColorNames[static_cast<std::size_t>(i)].Value == color) return std::string(ColorWords[static_cast<std::size_t>(i)]);
+    const auto value = static_cast<std::uint32_t>(color);
+    if (value & 0x80000000u) return "system colour " + std::to_string(value & 0xFFu);
+    return "red " + std::to_string(value & 0xFFu) + ", green " + std::to_string((value >> 8) & 0xFFu) + ", blue " +
+           std::to_string((value >> 16) & 0xFFu);
+}
+
 std::optional<std::string_view> ColorToIdent(TColor color) {
     for (const TColorName &entry : ColorNames)
         if (entry.Value == color) return entry.Name;

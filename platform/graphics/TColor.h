@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // A colour value: 0x00BBGGRR for an explicit colour, or 0x80000000 plus a system colour index for a
@@ -75,6 +76,13 @@ struct TColorName {
 extern const std::array<TColorName, 52> ColorNames;
 // How many leading entries of ColorNames a colour list shows (all but clNone and clDefault).
 constexpr int ListedColorCount = 50;
+
+// The listed colours in words, entry for entry as ColorNames lists them, for assistive tools to
+// speak where the identifiers mean little: "black", "money green", "button face".
+extern const std::array<std::string_view, ListedColorCount> ColorWords;
+// A colour in words: a listed colour's words, another system colour by its index, any other
+// colour by its red, green and blue components.
+std::string ColorToWords(TColor color);
 
 // The identifier of a named colour ("clWhite"), or nothing.
 std::optional<std::string_view> ColorToIdent(TColor color);

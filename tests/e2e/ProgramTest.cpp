@@ -1,16 +1,29 @@
+#include "PixelProbe.h"
 #include "Press.h"
+#include "Printers.h"
 #include "ShownPixels.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
 
 // 中文輸入 in code page 950.
 constexpr const char kPastedString[] = "\xA4\xA4\xA4\xE5\xBF\xE9\xA4\x4A";
+
+// Asks until the condition holds or the seconds have passed; whether it held.
+bool WaitUntil(const std::function<bool()> &condition, int seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -19,7 +32,8 @@ protected:
         window_ = x_.FindWindow("Tiltwriter", 20);
         ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
         x_.Run("xdotool windowfocus --sync " + std::to_string(window_));
-        Settle();
+        // The window is ready for keys once it has drawn its white surface.
+        ASSERT_TRUE(ScreenShows({0, clWhite, clWhite})) << "the surface is not white at start";
     }
     void TearDown() override {
         if (pid_ > 0 && !exited_) {
@@ -28,11 +42,9 @@ protected:
         }
     }
 
-    void Keys(const std::string &keys) {
-        x_.Run("xdotool key --delay 30 " + keys);
-        Settle();
-    }
-    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+    // The X server queues the keys for the window in order, so the next keys or the next look at
+    // the screen need no pause.
+    void Keys(const std::string &keys) { x_.Run("xdotool key --delay 30 " + keys); }
 
     // The screen position of the drawing surface: the window's client area, then the panel at
     // (8, 8) and the surface 2 pixels inside it.
@@ -43,21 +55,34 @@ protected:
         top += 10;
     }
 
-    // How many pixels of the surface on the screen differ from the expected picture, asking again
-    // for a few seconds while they do, since the window repaints on its own time.
-    int ScreenDiff(const TBitmap &expected) {
+    // Whether the surface on the screen shows the press, judged on its own terms, asking again for
+    // a few seconds while it does not, since the window repaints on its own time.
+    ::testing::AssertionResult ScreenShows(const PressLook &look) {
         int left, top;
         SurfaceOrigin(left, top);
-        int differing = 0;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            differing = DifferingShownPixels(x_.Screenshot(), left, top, expected);
-            if (differing == 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return differing;
+        ::testing::AssertionResult shows = ::testing::AssertionFailure();
+        WaitUntil([&] {
+            shown_ = x_.Screenshot();
+            return bool(shows = ShowsPress(ShownPicture(shown_, left, top), look));
+        });
+        return shows;
+    }
+
+    // Checks that the screen shows the press, that it shows what the reviewed reference image of
+    // that press shows, and then, as a second check, that it shows exactly what the drawing core
+    // alone draws for it.
+    void ExpectPressShown(const PressLook &look, const AnsiString &string, const std::string &reference) {
+        SCOPED_TRACE(::testing::PrintToString(look));
+        EXPECT_TRUE(ScreenShows(look));
+        int left, top;
+        SurfaceOrigin(left, top);
+        EXPECT_TRUE(MatchesReference(ShownPicture(shown_, left, top), reference, look));
+        EXPECT_EQ(DifferingShownPixels(shown_, left, top, *ExpectedPress(string, look.Angle, look.Text, look.Background)), 0)
+            << "differs from the drawing core's picture of the same press";
     }
 
     XDisplay x_;
+    QImage shown_; // the screen as last looked at
     pid_t pid_ = -1;
     unsigned long window_ = 0;
     bool exited_ = false;
@@ -81,9 +106,8 @@ TEST_F(ProgramTest, WindowHasItsCaptionPlaceAndFixedSize) {
 }
 
 TEST_F(ProgramTest, StartsWhiteAndEnterOnTheFocusedButtonDrawsTheDefaultString) {
-    EXPECT_EQ(ScreenDiff(*ExpectedPress("", 0, clBlack, clWhite)), 0) << "the surface is not white at start";
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
+    ExpectPressShown({0, clBlack, clWhite}, DefaultString, "default-string-0-black-on-white");
 }
 
 TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
@@ -96,17 +120,18 @@ TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
     Keys("Down Down Down Down Down Down Down Down Down Down Down"); // 11: clYellow
     Keys("shift+Tab"); // the button
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress(DefaultString, 45, clYellow, clNavy)), 0);
+    ExpectPressShown({45, clYellow, clNavy}, DefaultString, "default-string-45-yellow-on-navy");
 }
 
 TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
     // Fill the clipboard with UTF-8 text, as another program would.
     x_.Run("printf '中文輸入' | xclip -selection clipboard -i >/dev/null 2>&1");
+    ASSERT_TRUE(WaitUntil([&] { return x_.Run("xclip -selection clipboard -o 2>/dev/null") == "中文輸入"; }));
     Keys("Tab Tab");      // the string field; its text is selected on focus
     Keys("ctrl+v");
     Keys("Tab Tab Tab");  // angle box, background colour, button
     Keys("Return");
-    EXPECT_EQ(ScreenDiff(*ExpectedPress(kPastedString, 0, clBlack, clWhite)), 0);
+    ExpectPressShown({0, clBlack, clWhite}, kPastedString, "pasted-chinese-0-black-on-white");
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProcessWithStatusZero) {

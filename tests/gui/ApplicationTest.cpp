@@ -49,32 +49,32 @@ TEST(ApplicationTest, TheIconComesFromTheIconResource) {
     EXPECT_EQ(image.pixel(1, 0), qRgb(0xFF, 0xFF, 0xFF));
 }
 
-class GuardTest : public FormTest {
+class GuardTest : public HookFormTest {
 protected:
-    void ClickRotate() { QTest::mouseClick(TestForm1->Button1->Widget(), Qt::LeftButton); }
+    void ClickButton() { QTest::mouseClick(HookForm1->Button1->Widget(), Qt::LeftButton); }
 };
 
 TEST_F(GuardTest, AnAbortShowsNothingAndAnExceptionShowsOneErrorBox) {
     Create();
-    TTestForm::ClickHook = [](TTestForm &) { Abort(); };
-    ClickRotate();
+    THookForm::ClickHook = [](THookForm &) { Abort(); };
+    ClickButton();
     EXPECT_TRUE(ShownBoxes().empty());
 
-    TTestForm::ClickHook = [](TTestForm &) { throw EConvertError("'x' is not a valid integer value"); };
-    ClickRotate();
+    THookForm::ClickHook = [](THookForm &) { throw EConvertError("'x' is not a valid integer value"); };
+    ClickButton();
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].Text, "'x' is not a valid integer value");
     EXPECT_EQ(ShownBoxes()[0].Caption, AnsiString(Application->Title));
     EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
-    EXPECT_EQ(TestForm1->Clicks, 2);
+    EXPECT_EQ(HookForm1->Clicks, 2);
 }
 
 TEST_F(GuardTest, ErrorsOutsideTheExceptionFamilyGetThePlatformsOwnBox) {
     Create();
-    TTestForm::ClickHook = [](TTestForm &) { throw std::runtime_error("disk on fire"); };
-    ClickRotate();
-    TTestForm::ClickHook = [](TTestForm &) { throw 42; };
-    ClickRotate();
+    THookForm::ClickHook = [](THookForm &) { throw std::runtime_error("disk on fire"); };
+    ClickButton();
+    THookForm::ClickHook = [](THookForm &) { throw 42; };
+    ClickButton();
     ASSERT_EQ(ShownBoxes().size(), 2u);
     EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.\ndisk on fire");
     EXPECT_EQ(ShownBoxes()[1].Text, "An unexpected error occurred.");
@@ -82,14 +82,14 @@ TEST_F(GuardTest, ErrorsOutsideTheExceptionFamilyGetThePlatformsOwnBox) {
 }
 
 TEST_F(GuardTest, TheLoopGoesOnAfterAnErrorAndEndsWhenTheMainFormCloses) {
-    TTestForm &form = Create();
+    THookForm &form = Create();
     ASSERT_EQ(Application->MainForm, &form);
-    TTestForm::ClickHook = [](TTestForm &f) {
+    THookForm::ClickHook = [](THookForm &f) {
         if (f.Clicks == 1) throw Exception("first press fails");
     };
-    QTimer::singleShot(0, [] { QTest::mouseClick(TestForm1->Button1->Widget(), Qt::LeftButton); });
-    QTimer::singleShot(20, [] { QTest::mouseClick(TestForm1->Button1->Widget(), Qt::LeftButton); });
-    QTimer::singleShot(40, [] { TestForm1->Widget()->close(); });
+    QTimer::singleShot(0, [] { QTest::mouseClick(HookForm1->Button1->Widget(), Qt::LeftButton); });
+    QTimer::singleShot(20, [] { QTest::mouseClick(HookForm1->Button1->Widget(), Qt::LeftButton); });
+    QTimer::singleShot(40, [] { HookForm1->Widget()->close(); });
     Application->Run(); // returns only through the close of the main form
     EXPECT_EQ(form.Clicks, 2);
     ASSERT_EQ(ShownBoxes().size(), 1u);
@@ -98,19 +98,19 @@ TEST_F(GuardTest, TheLoopGoesOnAfterAnErrorAndEndsWhenTheMainFormCloses) {
 }
 
 TEST_F(GuardTest, AnErrorInFormCreateIsReportedAndTheFormIsStillMade) {
-    TTestForm *seen = nullptr;
-    TTestForm::StartHook = [&](TTestForm &form) {
-        seen = TestForm1;
-        form.Panel1->Left = 8; // the steps before the failure stay done
+    THookForm *seen = nullptr;
+    THookForm::StartHook = [&](THookForm &form) {
+        seen = HookForm1;
+        form.Button1->Caption = "Failing"; // the steps before the failure stay done
         throw EOutOfResources("Out of system resources");
     };
-    TTestForm &form = Create();
+    THookForm &form = Create();
     EXPECT_EQ(seen, &form) << "the pointer is set before the constructor runs";
-    EXPECT_EQ(TestForm1, &form);
+    EXPECT_EQ(HookForm1, &form);
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].Text, "Out of system resources");
+    EXPECT_EQ(form.Button1->Caption, "Failing");
     EXPECT_EQ(form.ComboBox1->ItemIndex, -1) << "the steps after the failure do not run";
-    EXPECT_EQ(form.Image1->Picture, nullptr);
     EXPECT_EQ(Application->MainForm, &form);
 }
 
@@ -133,8 +133,10 @@ void Drop(QWidget *target, const QMimeData &data) {
     QApplication::sendEvent(target, &drop);
 }
 
-TEST_F(GuardTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEventAndTheLoopGoesOn) {
-    TTestForm &form = CreateShown();
+class ToolkitErrorTest : public FormTest {};
+
+TEST_F(ToolkitErrorTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEventAndTheLoopGoesOn) {
+    TForm1 &form = CreateShown();
     form.Edit1->Text = "abc";
     form.Edit1->SetFocus();
     auto *edit = static_cast<QLineEdit *>(form.Edit1->Widget());
@@ -197,9 +199,8 @@ TEST(RunTest, WithoutAMainFormRunReturnsAtOnce) {
 
 TEST(RunTest, AQuitPostedBeforeRunEndsIt) {
     PostQuitMessage(0);
-    TTestForm *form = nullptr;
+    TForm1 *form = nullptr;
     Application->CreateForm(&form);
-    TestForm1 = nullptr;
     Application->Run();
     EXPECT_TRUE(form->Widget()->isVisible()) << "Run showed the main form before it took the quit message";
     delete form;
@@ -209,7 +210,7 @@ TEST(RunTest, AQuitPostedBeforeRunEndsIt) {
 class EditTest : public FormTest {};
 
 TEST_F(EditTest, ComposedAndPastedTextReachesTextInTheAnsiCodePage) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.Edit1->Text = "";
     form.Edit1->SetFocus();
     QInputMethodEvent compose;
@@ -231,7 +232,7 @@ TEST_F(EditTest, ComposedAndPastedTextReachesTextInTheAnsiCodePage) {
 }
 
 TEST_F(EditTest, HasNoLengthLimit) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     const AnsiString longText(100000, 'x');
     form.Edit1->Text = longText;
     EXPECT_EQ(AnsiString(form.Edit1->Text), longText);
@@ -243,7 +244,7 @@ TEST_F(EditTest, HasNoLengthLimit) {
 class SystemColorTest : public FormTest {};
 
 TEST_F(SystemColorTest, ControlsShowTheResolvedSystemColours) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     EXPECT_EQ(form.Widget()->palette().color(QPalette::Window).rgb() & 0xFFFFFF,
               QColor(GetSysColor(COLOR_BTNFACE) & 0xFF, (GetSysColor(COLOR_BTNFACE) >> 8) & 0xFF, GetSysColor(COLOR_BTNFACE) >> 16).rgb() & 0xFFFFFF);
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), [] {

@@ -10,15 +10,15 @@ namespace {
 
 class EditInputTest : public FormTest {
 protected:
-    QLineEdit *Field() { return static_cast<QLineEdit *>(TestForm1->Edit1->Widget()); }
+    QLineEdit *Field() { return static_cast<QLineEdit *>(Form1->Edit1->Widget()); }
     void SelectAllOfTheField() {
-        TestForm1->Edit1->SetFocus();
+        Form1->Edit1->SetFocus();
         Field()->selectAll();
     }
 };
 
 TEST_F(EditInputTest, TextCommittedByAnInputMethodArrivesAsBig5) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     SelectAllOfTheField();
     QInputMethodEvent preedit(QString::fromUtf8("zhong"), {});
     QApplication::sendEvent(Field(), &preedit);
@@ -35,7 +35,7 @@ TEST_F(EditInputTest, TextCommittedByAnInputMethodArrivesAsBig5) {
 }
 
 TEST_F(EditInputTest, PastedTextArrivesAsBig5WithAQuestionMarkForWhatBig5CannotHold) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     SelectAllOfTheField();
     QApplication::clipboard()->setText(QString::fromUtf8("旋 \U0001F600₩x"));
     QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);

@@ -1,5 +1,6 @@
 // Keyboard focus: the first focus, the tab cycle, and which key presses which button.
 #include "GuiTesting.h"
+#include "PixelProbe.h"
 
 #include <QLineEdit>
 
@@ -15,12 +16,12 @@ protected:
 };
 
 TEST_F(FocusTest, TheFirstActivationFocusesTheButton) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     EXPECT_EQ(FocusedName(form), "Button1");
 }
 
 TEST_F(FocusTest, TabFollowsTabOrderInsideEachParentAndGoesRound) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     const std::vector<std::string> forward = {"ColorBox1", "Edit1", "ComboBox1", "ColorBox2", "Button1", "ColorBox1"};
     for (const std::string &expected : forward) {
         Press(Qt::Key_Tab);
@@ -34,7 +35,7 @@ TEST_F(FocusTest, TabFollowsTabOrderInsideEachParentAndGoesRound) {
 }
 
 TEST_F(FocusTest, TabIntoTheEditSelectsItsWholeText) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     Press(Qt::Key_Tab);
     Press(Qt::Key_Tab);
     ASSERT_EQ(FocusedName(form), "Edit1");
@@ -43,26 +44,31 @@ TEST_F(FocusTest, TabIntoTheEditSelectsItsWholeText) {
 }
 
 TEST_F(FocusTest, EnterPressesTheButtonOnlyWhileItHasTheFocus) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
+    // Each press draws at the angle then chosen, so the picture tells which keys pressed "Rotate".
+    auto shows = [&](int angle) { return ShowsPress(PictureOf(*form.Image1->Picture), {angle, clBlack, clWhite}); };
     ASSERT_EQ(FocusedName(form), "Button1");
     Press(Qt::Key_Return);
-    EXPECT_EQ(form.Clicks, 1) << "Enter right after the window opens presses Rotate";
+    EXPECT_TRUE(shows(0)) << "Enter right after the window opens presses Rotate";
+    form.ComboBox1->ItemIndex = 2; // 45
     Press(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(form.Clicks, 2);
+    EXPECT_TRUE(shows(45));
+    form.ComboBox1->ItemIndex = 4; // 90
     Press(Qt::Key_Space);
-    EXPECT_EQ(form.Clicks, 3);
+    EXPECT_TRUE(shows(90));
 
+    form.ComboBox1->ItemIndex = 8; // 180
     form.Edit1->SetFocus();
     ASSERT_EQ(FocusedName(form), "Edit1");
     Press(Qt::Key_Return);
     Press(Qt::Key_Escape);
     form.ColorBox2->SetFocus();
     Press(Qt::Key_Return);
-    EXPECT_EQ(form.Clicks, 3) << "no default button, no cancel button";
+    EXPECT_TRUE(shows(90)) << "no default button, no cancel button";
 }
 
 TEST_F(FocusTest, ControlsThatTakeNoFocusAreSkipped) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     std::vector<std::string> cycle;
     for (TWinControl *c : form.TabCycle()) cycle.push_back(c->GetName());
     EXPECT_EQ(cycle, (std::vector<std::string>{"Button1", "ColorBox1", "Edit1", "ComboBox1", "ColorBox2"}));

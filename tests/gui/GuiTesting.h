@@ -1,6 +1,8 @@
 #pragma once
 
-#include "TestForm.h"
+#include "HookForm.h"
+#include "Printers.h"
+#include "Unit1.h"
 #include "app/Application.h"
 #include "app/MessageBox.h"
 
@@ -23,27 +25,25 @@ struct ShownBox {
 // hang on a modal box.
 std::vector<ShownBox> &ShownBoxes();
 
-// Creates the test form through the application and frees it after the test.
+// Creates the program's main window through the application, from its own layout, and frees it
+// after the test.
 class FormTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        TTestForm::StartHook = nullptr;
-        TTestForm::CreateHook = nullptr;
-        TTestForm::ClickHook = nullptr;
-        delete TestForm1;
-        TestForm1 = nullptr;
+        delete Form1;
+        Form1 = nullptr;
         ShownBoxes().clear();
     }
 
-    TTestForm &Create() {
+    TForm1 &Create() {
         ShownBoxes().clear();
-        Application->CreateForm(&TestForm1);
-        return *TestForm1;
+        Application->CreateForm(&Form1);
+        return *Form1;
     }
 
     // Shows the form and waits until it is on screen and active.
-    TTestForm &CreateShown() {
-        TTestForm &form = Create();
+    TForm1 &CreateShown() {
+        TForm1 &form = Create();
         form.Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
@@ -51,10 +51,29 @@ protected:
     }
 
     // The name of the control that has the focus, or "" when none has it.
-    static std::string FocusedName(const TTestForm &form) {
+    static std::string FocusedName(const TForm &form) {
         std::string name;
         for (TWinControl *c : form.TabCycle())
             if (c->Focused()) name = c->GetName();
         return name;
+    }
+};
+
+// Creates the hook form and frees it, and its hooks, after the test.
+class HookFormTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        THookForm::StartHook = nullptr;
+        THookForm::CreateHook = nullptr;
+        THookForm::ClickHook = nullptr;
+        delete HookForm1;
+        HookForm1 = nullptr;
+        ShownBoxes().clear();
+    }
+
+    THookForm &Create() {
+        ShownBoxes().clear();
+        Application->CreateForm(&HookForm1);
+        return *HookForm1;
     }
 };

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include <cctype>
 #include <deque>
 
 namespace {
@@ -26,7 +27,7 @@ const Geometry Stored[] = {
     {"ColorBox2", 32, 228, 153, 22},
 };
 
-TControl &ControlNamed(TTestForm &form, const char *name) {
+TControl &ControlNamed(TForm1 &form, const char *name) {
     auto *control = dynamic_cast<TControl *>(form.FindComponent(name));
     if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
     return *control;
@@ -44,7 +45,7 @@ void ExpectGeometry(TControl &c, int left, int top, int width, int height) {
 class LayoutTest : public FormTest {};
 
 TEST_F(LayoutTest, GeometryIsAsStoredAt96PixelsPerInch) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     for (const Geometry &g : Stored) ExpectGeometry(ControlNamed(form, g.Name), g.Left, g.Top, g.Width, g.Height);
     ExpectGeometry(*form.Panel1, 8, 8, 417, 417);
     ExpectGeometry(*form.Image1, 2, 2, 413, 413);
@@ -67,12 +68,54 @@ TEST_F(LayoutTest, GeometryIsAsStoredAt96PixelsPerInch) {
     EXPECT_FALSE(form.Widget()->isVisible()) << "a form is made hidden";
 }
 
+// Every pair of controls with one parent, and every control with its parent's inside: nothing
+// covers anything else or reaches out of the window.
+void ExpectNoOverlaps(const TWinControl &parent, int width, int height) {
+    const QRect inside(0, 0, width, height);
+    for (int i = 0; i < parent.ControlCount; ++i) {
+        const TControl &c = *parent.GetControl(i);
+        const QRect r(c.GetLeft(), c.GetTop(), c.GetWidth(), c.GetHeight());
+        EXPECT_TRUE(inside.contains(r)) << c.GetName() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                        << r.height() << " reaches out of " << parent.GetName() << " (" << width << "x"
+                                        << height << ")";
+        for (int j = i + 1; j < parent.ControlCount; ++j) {
+            const TControl &d = *parent.GetControl(j);
+            EXPECT_FALSE(r.intersects(QRect(d.GetLeft(), d.GetTop(), d.GetWidth(), d.GetHeight())))
+                << c.GetName() << " and " << d.GetName() << " overlap";
+        }
+        if (auto *w = dynamic_cast<const TWinControl *>(&c)) ExpectNoOverlaps(*w, c.GetWidth(), c.GetHeight());
+    }
+}
+
+TEST_F(LayoutTest, NoControlCoversAnotherOrReachesOutOfItsParent) {
+    for (int ppi : {96, 120}) {
+        SCOPED_TRACE(ppi);
+        SetScreenPixelsPerInch(ppi);
+        TForm1 &form = Create();
+        SetScreenPixelsPerInch(96);
+        ASSERT_EQ(form.ControlCount, 3);
+        ExpectNoOverlaps(form, form.ClientWidth, form.ClientHeight);
+        delete Form1;
+        Form1 = nullptr;
+    }
+}
+
 TEST_F(LayoutTest, ListsAndTextsAreAsStored) {
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     EXPECT_EQ(AnsiString(form.Edit1->Text), "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA");
     EXPECT_EQ(form.Edit1->Widget()->property("text").toString(), QString::fromUtf8("旋轉字串"));
-    EXPECT_EQ(AnsiString(form.GroupBox1->Caption), "Setup");
-    EXPECT_EQ(AnsiString(form.Label2->Caption), "Angle:");
+    const struct {
+        TControl *Control;
+        const char *Caption;
+        const char *Shown; // the widget property that shows it
+    } captions[] = {{&form, "Tiltwriter", "windowTitle"}, {form.Button1, "Rotate", "text"},
+                    {form.GroupBox1, "Setup", "title"},   {form.Label1, "String:", "text"},
+                    {form.Label2, "Angle:", "text"},      {form.Label3, "Font Color", "text"},
+                    {form.Label4, "Background Color", "text"}};
+    for (const auto &c : captions) {
+        EXPECT_EQ(AnsiString(c.Control->Caption), c.Caption) << c.Control->GetName();
+        EXPECT_EQ(c.Control->Widget()->property(c.Shown).toString().toStdString(), c.Caption) << c.Control->GetName();
+    }
     EXPECT_EQ(form.ComboBox1->Items->Count, 17);
     const char *angles[] = {"0", "30", "45", "60", "90", "120", "135", "150", "180",
                             "210", "225", "240", "270", "300", "315", "330", "360"};
@@ -80,13 +123,13 @@ TEST_F(LayoutTest, ListsAndTextsAreAsStored) {
 }
 
 TEST_F(LayoutTest, EveryStoredValueScalesAt120PixelsPerInchButFormCreateValuesDoNot) {
-    TTestForm &at96 = Create();
+    TForm1 &at96 = Create();
     const int heightAt96 = QFontMetrics(at96.Widget()->font()).height();
-    delete TestForm1;
-    TestForm1 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
 
     SetScreenPixelsPerInch(120);
-    TTestForm &form = Create();
+    TForm1 &form = Create();
     SetScreenPixelsPerInch(96);
     EXPECT_EQ(form.Font->Height, -14) << "8 points at 120 pixels per inch";
     const int heightAt120 = QFontMetrics(form.Widget()->font()).height();
@@ -150,10 +193,29 @@ const LayoutErrorCase ErrorCases[] = {
     {"layout of another form", "Other: TOther {\n  Button1: TButton {}\n}", "TPROBE, line 1: the layout describes TOther, not TPROBE"},
     {"unclosed block", "Probe: TProbe {\n  Button1: TButton {}\n", "TPROBE, line 3: expected a property or a control in Probe, found the end of the layout"},
     {"unclosed string", "Probe: TProbe {\n  Caption = \"Tilt\n}", "TPROBE, line 2: the string has no closing quote"},
-    {"missing '='", "Probe: TProbe {\n  Caption \"Tilt\"\n}", "TPROBE, line 2: expected '=' or ':' after Caption, found a string"},
+    {"missing equals sign", "Probe: TProbe {\n  Caption \"Tilt\"\n}", "TPROBE, line 2: expected '=' or ':' after Caption, found a string"},
     {"number out of range", "Probe: TProbe {\n  Left = 99999999999\n}", "TPROBE, line 2: the number is out of range"},
     {"invalid UTF-8", "Probe: TProbe {\n  Caption = \"\xC3\x28\"\n}", "TPROBE, line 2: the string is not valid UTF-8"},
 };
+
+void PrintTo(const LayoutErrorCase &c, std::ostream *out) {
+    *out << c.What << ": " << ::testing::PrintToString(std::string(c.Layout));
+}
+
+// The case's description as a test name: "unknown class" becomes UnknownClass.
+std::string LayoutErrorName(const ::testing::TestParamInfo<LayoutErrorCase> &info) {
+    std::string name;
+    bool upper = true;
+    for (const char *p = info.param.What; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            name += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
 
 class LayoutErrorTest : public ::testing::TestWithParam<LayoutErrorCase> {};
 
@@ -175,7 +237,7 @@ TEST_P(LayoutErrorTest, FailsWithAMessageNamingTheResourceAndTheLine) {
     EXPECT_EQ(Application->ComponentCount, componentsBefore) << "and no form behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LayoutErrorTest, ::testing::ValuesIn(ErrorCases));
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutErrorTest, ::testing::ValuesIn(ErrorCases), LayoutErrorName);
 
 TEST(LayoutStringTest, StringsBecomeAnsiTextWhenApplied) {
     static const std::string layout =

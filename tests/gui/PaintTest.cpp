@@ -16,11 +16,11 @@ QColor Sys(int index) {
 
 class PaintTest : public FormTest {
 protected:
-    QImage Shot() { return TestForm1->Widget()->grab().toImage(); }
+    QImage Shot() { return Form1->Widget()->grab().toImage(); }
 };
 
 TEST_F(PaintTest, TheSurfaceSitsTwoPixelsInsideARaisedOnePixelBevel) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     const QImage shot = Shot();
     const QPalette palette = form.Panel1->Widget()->palette();
     // The panel spans 8..424 in both directions.
@@ -33,11 +33,14 @@ TEST_F(PaintTest, TheSurfaceSitsTwoPixelsInsideARaisedOnePixelBevel) {
 }
 
 TEST_F(PaintTest, DrawingOnTheCanvasRepaintsTheImage) {
-    TTestForm &form = CreateShown();
+    TForm1 &form = CreateShown();
     form.Image1->Canvas->Brush->Color = clRed;
     form.Image1->Canvas->FillRect(Rect(0, 0, 100, 50));
-    QTest::qWait(20);
-    const QImage shot = Shot();
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shot = Shot();
+        return shot.pixelColor(10, 10) == QColor(Qt::red);
+    })) << "the image did not repaint";
     EXPECT_EQ(shot.pixelColor(10 + 0, 10 + 0), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(10 + 99, 10 + 49), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(10 + 100, 10 + 49), QColor(Qt::white)) << "right edge excluded";

@@ -1,6 +1,6 @@
-// The test form as a program: WinMain as the real program has it, for screenshots. With the
+// The hook form as a program: WinMain as the real program has it, for screenshots. With the
 // argument "fail", FormCreate fails at its first step, to show the error box.
-#include "TestForm.h"
+#include "HookForm.h"
 #include "app/Application.h"
 #include "app/EntryPoint.h"
 
@@ -8,10 +8,10 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     if (std::strcmp(lpCmdLine, "fail") == 0)
-        TTestForm::StartHook = [](TTestForm &) { throw Exception("Out of system resources"); };
+        THookForm::StartHook = [](THookForm &) { throw Exception("Out of system resources"); };
     try {
         Application->Initialize();
-        Application->CreateForm<TTestForm>(&TestForm1);
+        Application->CreateForm<THookForm>(&HookForm1);
         Application->Run();
     } catch (Exception &exception) {
         Application->ShowException(&exception);

@@ -56,12 +56,20 @@ check_install() {
   need desktop-file-validate appstreamcli
   local desktop=$root/usr/share/applications/$app_id.desktop
   local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
-  for f in usr/bin/Tiltwriter "usr/share/applications/$app_id.desktop" \
+  for f in usr/bin/Tiltwriter usr/bin/tiltwriter-render "usr/share/applications/$app_id.desktop" \
            "usr/share/metainfo/$app_id.metainfo.xml" usr/share/man/man1/Tiltwriter.1.gz \
+           usr/share/man/man1/tiltwriter-render.1.gz \
            usr/share/doc/tiltwriter/copyright usr/share/doc/tiltwriter/changelog.Debian.gz; do
     [ -f "$root/$f" ] || fail "the install has no /$f"
   done
   [ -x "$root/usr/bin/Tiltwriter" ] || fail "/usr/bin/Tiltwriter is not executable"
+  [ -x "$root/usr/bin/tiltwriter-render" ] || fail "/usr/bin/tiltwriter-render is not executable"
+  # The manual page of tiltwriter-render reads without a warning from the formatter.
+  if command -v man >/dev/null 2>&1; then
+    local warnings
+    warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$root/usr/share/man/man1/tiltwriter-render.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the manual page of tiltwriter-render has warnings: $warnings"
+  fi
 
   if [ -f "$desktop" ]; then
     local out
@@ -152,13 +160,15 @@ check_deb() {
   local wanted=(qt6-qpa-plugins "fonts-arphic-ukai | fonts-arphic-bkai00mp")
   # The package of each library that the program links and that the package must bring along.
   local lib
-  for lib in $(readelf -d "$work/extracted/usr/bin/Tiltwriter" 2>/dev/null | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
+  for lib in $(readelf -d "$work/extracted/usr/bin/Tiltwriter" "$work/extracted/usr/bin/tiltwriter-render" 2>/dev/null |
+               sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p' | sort -u); do
     case $lib in
       libQt6Widgets.so.6) wanted+=(libqt6widgets6) ;;
       libQt6Gui.so.6) wanted+=(libqt6gui6) ;;
       libQt6Core.so.6) wanted+=(libqt6core6) ;;
       libfreetype.so.6) wanted+=(libfreetype6) ;;
       libfontconfig.so.1) wanted+=(libfontconfig1) ;;
+      libpng16.so.16) wanted+=(libpng16-16) ;;
     esac
   done
   local dep
@@ -169,9 +179,10 @@ check_deb() {
     fail "Recommends lacks the fcitx5 input method plugin"
 
   dpkg-deb --contents "$deb" >"$work/contents"
-  for f in ./usr/bin/Tiltwriter "./usr/share/applications/$app_id.desktop" \
+  for f in ./usr/bin/Tiltwriter ./usr/bin/tiltwriter-render "./usr/share/applications/$app_id.desktop" \
            "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
            "./usr/share/icons/hicolor/48x48/apps/$app_id.png" ./usr/share/man/man1/Tiltwriter.1.gz \
+           ./usr/share/man/man1/tiltwriter-render.1.gz \
            ./usr/share/doc/tiltwriter/copyright ./usr/share/doc/tiltwriter/changelog.Debian.gz; do
     grep -q " $f\$" "$work/contents" || fail "the package has no $f"
   done
@@ -180,8 +191,10 @@ check_deb() {
   if grep -v '^drwxr-xr-x root/root\|^-rw-r--r-- root/root\|^-rwxr-xr-x root/root' "$work/contents"; then
     fail "the package has files with other owners or permissions (listed above)"
   fi
-  file "$work/extracted/usr/bin/Tiltwriter" | grep -q ', stripped' ||
-    fail "/usr/bin/Tiltwriter is not stripped: $(file -b "$work/extracted/usr/bin/Tiltwriter")"
+  for exe in Tiltwriter tiltwriter-render; do
+    file "$work/extracted/usr/bin/$exe" | grep -q ', stripped' ||
+      fail "/usr/bin/$exe is not stripped: $(file -b "$work/extracted/usr/bin/$exe")"
+  done
 
   # lintian's errors fail; its warnings are shown for a person to weigh.
   lintian --display-level '>=warning' "$deb" >"$work/lintian.log" 2>&1

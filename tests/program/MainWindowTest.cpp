@@ -1,4 +1,6 @@
+#include "PixelProbe.h"
 #include "Press.h"
+#include "Printers.h"
 #include "ShownPixels.h"
 #include "Unit1.h"
 #include "app/Application.h"
@@ -54,6 +56,15 @@ protected:
     static QWidget *Widget(TControl *control) { return control->Widget(); }
     const TBitmap &Surface() const { return *Form1->Image1->Picture; }
 
+    // Whether the surface shows that press, judged on its own terms, and then, as a second check,
+    // whether it is pixel for pixel what the drawing core alone draws for it.
+    void ExpectPress(const PressLook &look, const AnsiString &string = DefaultString) {
+        SCOPED_TRACE(::testing::PrintToString(look));
+        EXPECT_TRUE(ShowsPress(PictureOf(Surface()), look));
+        EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(string, look.Angle, look.Text, look.Background)), 0)
+            << "differs from the drawing core's picture of the same press";
+    }
+
     std::vector<Box> boxes_;
 };
 
@@ -74,7 +85,7 @@ TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
     EXPECT_EQ(Form1->Image1->Width(), 413);
     EXPECT_EQ(Form1->Image1->Height(), 413);
     ASSERT_NE(Form1->Image1->Picture(), nullptr);
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress("", 0, clBlack, clWhite)), 0) << "not all white";
+    EXPECT_TRUE(ShowsPress(PictureOf(Surface()), {0, clWhite, clWhite})) << "not all white";
     EXPECT_EQ(Form1->Edit1->Text(), DefaultString);
     EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
     EXPECT_EQ(Form1->ComboBox1->Text(), "0");
@@ -105,7 +116,9 @@ TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact
         // Shown pixel for pixel: the press's picture is what the widget shows, unscaled.
         Press();
         QApplication::processEvents();
-        EXPECT_EQ(DifferingShownPixels(Widget(Form1->Image1)->grab().toImage(), 0, 0, Surface()), 0);
+        const QImage shown = Widget(Form1->Image1)->grab().toImage();
+        EXPECT_TRUE(ShowsPress(ShownPicture(shown, 0, 0), {0, clBlack, clWhite, 4, ppi}));
+        EXPECT_EQ(DifferingShownPixels(shown, 0, 0, Surface()), 0);
         delete Form1;
         Form1 = nullptr;
     }
@@ -121,27 +134,28 @@ TEST_F(MainWindowTest, AFirstPressDrawsTheDefaultStringBlackOnWhiteFromTheCentre
     CreateAndShow();
     Press();
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
-    // The cell's top-left corner is at (206, 206): no ink above or left of it, ink right and below.
-    int inkLeft = 413, inkTop = 413;
-    for (int y = 0; y < 413; ++y)
-        for (int x = 0; x < 413; ++x)
-            if (Surface().GetPixel(x, y) != 0xFFFFFF) {
-                inkLeft = std::min(inkLeft, x);
-                inkTop = std::min(inkTop, y);
-            }
-    EXPECT_GE(inkLeft, 206);
-    EXPECT_LE(inkLeft, 212);
-    EXPECT_GE(inkTop, 206);
-    EXPECT_LE(inkTop, 216);
+    ExpectPress({0, clBlack, clWhite});
+    EXPECT_TRUE(MatchesReference(PictureOf(Surface()), "default-string-0-black-on-white", {0, clBlack, clWhite}));
 }
 
+// A row of the angle and colour lists: which entries are chosen before the press.
 struct PressCase {
     int Index;
     const char *Angle;
     int FontEntry;
     int BackgroundEntry;
 };
+
+void PrintTo(const PressCase &c, std::ostream *out) {
+    *out << "angle " << c.Angle << " (entry " << c.Index << "), " << ColorNames[c.FontEntry].Name << " on "
+         << ColorNames[c.BackgroundEntry].Name;
+}
+
+std::string PressCaseName(const ::testing::TestParamInfo<PressCase> &info) {
+    const PressCase &c = info.param;
+    return "angle" + std::string(c.Angle) + "_" + std::string(ColorNames[c.FontEntry].Name) + "_on_" +
+           std::string(ColorNames[c.BackgroundEntry].Name);
+}
 
 class PressTable : public MainWindowTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -154,30 +168,28 @@ TEST_P(PressTable, APressDrawsTheStringAtTheChosenAngleInTheChosenColours) {
     Press();
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(Form1->ComboBox1->Text(), c.Angle);
-    auto expected = ExpectedPress(DefaultString, std::stoi(c.Angle), ColorNames[c.FontEntry].Value,
-                                  ColorNames[c.BackgroundEntry].Value);
-    EXPECT_EQ(DifferingPixels(Surface(), *expected), 0);
+    ExpectPress({std::stoi(c.Angle), ColorNames[c.FontEntry].Value, ColorNames[c.BackgroundEntry].Value});
 }
 
 INSTANTIATE_TEST_SUITE_P(AnglesAndColours, PressTable,
                          ::testing::Values(PressCase{1, "30", 9, 15}, PressCase{2, "45", 11, 4},
                                            PressCase{4, "90", 0, 17}, PressCase{8, "180", 15, 0},
                                            PressCase{12, "270", 12, 18}, PressCase{14, "315", 49, 47},
-                                           PressCase{16, "360", 2, 24}));
+                                           PressCase{16, "360", 2, 24}),
+                         PressCaseName);
 
 TEST_F(MainWindowTest, PressesReplaceTheWholePicture) {
     CreateAndShow();
     Form1->ComboBox1->ItemIndex = 16; // "360"
     Press();
-    auto at360 = ExpectedPress(DefaultString, 360, clBlack, clWhite);
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0)
-        << "360 does not draw as 0";
+    ExpectPress({360, clBlack, clWhite});
+    const std::vector<std::uint32_t> once = PixelsOf(Surface());
     Press();
-    EXPECT_EQ(DifferingPixels(Surface(), *at360), 0) << "two presses differ from one";
+    EXPECT_EQ(PixelsOf(Surface()), once) << "two presses differ from one";
     Form1->ComboBox1->ItemIndex = 5; // "120"
+    Form1->ColorBox2->Selected = clYellow;
     Press();
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 120, clBlack, clWhite)), 0)
-        << "something of the earlier press stays";
+    ExpectPress({120, clBlack, clYellow}); // nothing of the earlier press stays
 }
 
 TEST_F(MainWindowTest, ChoosingWithoutPressingChangesNothing) {
@@ -188,7 +200,7 @@ TEST_F(MainWindowTest, ChoosingWithoutPressingChangesNothing) {
     Form1->ColorBox2->Selected = clNavy;
     Form1->Edit1->Text = "abc";
     QApplication::processEvents();
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
+    ExpectPress({0, clBlack, clWhite});
 }
 
 TEST_F(MainWindowTest, AnEmptiedAngleBoxFallsBackToTheFirstEntry) {
@@ -203,7 +215,7 @@ TEST_F(MainWindowTest, AnEmptiedAngleBoxFallsBackToTheFirstEntry) {
     Press();
     EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
     EXPECT_EQ(Form1->ComboBox1->Text(), "0");
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 0, clBlack, clWhite)), 0);
+    ExpectPress({0, clBlack, clWhite});
 }
 
 TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
@@ -241,6 +253,7 @@ TEST_F(MainWindowTest, WhenTheSurfaceCannotBeMadeOneBoxSaysSoAndTheWindowStillOp
 TEST_F(MainWindowTest, AnErrorInAPressIsReportedAndTheNextPressDraws) {
     CreateAndShow();
     Press();
+    const std::vector<std::uint32_t> before = PixelsOf(Surface());
     TStrings *angles = Form1->ComboBox1->Items;
     angles->Put(0, "x"); // not a number
     Form1->ComboBox1->ItemIndex = 0;
@@ -249,11 +262,12 @@ TEST_F(MainWindowTest, AnErrorInAPressIsReportedAndTheNextPressDraws) {
     EXPECT_EQ(boxes_[0].Text, "'x' is not a valid integer value");
     EXPECT_EQ(boxes_[0].Caption, Application->Title());
     EXPECT_EQ(boxes_[0].Flags, 0x10u);
+    EXPECT_EQ(PixelsOf(Surface()), before) << "the failed press leaves the picture as it was";
     angles->Put(0, "0");
     Form1->ComboBox1->ItemIndex = 4;
     Press();
     EXPECT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 90, clBlack, clWhite)), 0);
+    ExpectPress({90, clBlack, clWhite});
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "ShownPixels.h"
 
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
 int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &surface) {
     if (left < 0 || top < 0 || left + surface.GetWidth() > image.width() || top + surface.GetHeight() > image.height())
         return -1;
@@ -11,4 +16,75 @@ int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &
             differing += (image.pixel(left + x, top + y) & 0xFFFFFF) != (want & 0xFFFFFF);
         }
     return differing;
+}
+
+Picture ShownPicture(const QImage &image, int left, int top) {
+    constexpr int size = 413;
+    Picture picture;
+    if (left < 0 || top < 0 || left + size > image.width() || top + size > image.height()) return picture;
+    picture.Width = picture.Height = size;
+    picture.Pixels.reserve(size * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb c = image.pixel(left + x, top + y);
+            picture.Pixels.push_back(COLORREF(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16)));
+        }
+    return picture;
+}
+
+namespace {
+
+QImage ImageOf(const Picture &picture) {
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) {
+            const COLORREF c = picture.At(x, y);
+            image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+    return image;
+}
+
+// How far the colour lies on the way from the background to the text colour: 0 at the
+// background, 1 at the text colour.
+double Coverage(QRgb c, COLORREF text, COLORREF background) {
+    const double d[3] = {double(int(text & 0xFF) - int(background & 0xFF)),
+                         double(int((text >> 8) & 0xFF) - int((background >> 8) & 0xFF)),
+                         double(int((text >> 16) & 0xFF) - int((background >> 16) & 0xFF))};
+    const double v[3] = {double(qRed(c) - int(background & 0xFF)), double(qGreen(c) - int((background >> 8) & 0xFF)),
+                         double(qBlue(c) - int((background >> 16) & 0xFF))};
+    const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    return length == 0 ? 0 : (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / length;
+}
+
+} // namespace
+
+::testing::AssertionResult MatchesReference(const Picture &picture, const std::string &name, const PressLook &look) {
+    const QString path = QString::fromStdString(std::string(TILTWRITER_REFERENCES) + "/" + name + ".png");
+    const QString actual = QDir::current().absoluteFilePath(QString::fromStdString(name + ".png"));
+    const QImage reference(path);
+    auto failure = [&]() {
+        ImageOf(picture).save(actual);
+        return ::testing::AssertionFailure() << "(the picture shown is in " << actual.toStdString() << ") ";
+    };
+    if (reference.isNull()) return failure() << "no reference image " << path.toStdString();
+    if (reference.width() != picture.Width || reference.height() != picture.Height)
+        return failure() << "the reference is " << reference.width() << " x " << reference.height() << ", the picture "
+                         << picture.Width << " x " << picture.Height;
+    const COLORREF text = ColorToRGB(look.Text), background = ColorToRGB(look.Background);
+    int differing = 0, inked = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) {
+            const COLORREF c = picture.At(x, y);
+            const double want = Coverage(reference.pixel(x, y), text, background);
+            const double got = Coverage(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), text, background);
+            inked += want > 0;
+            if (std::abs(want - got) > 0.5) {
+                if (differing++ == 0) firstX = x, firstY = y;
+            }
+        }
+    if (inked == 0) return failure() << "the reference " << path.toStdString() << " shows no ink in these colours";
+    if (differing > std::max(8, inked / 100))
+        return failure() << differing << " pixels differ from " << path.toStdString() << " (of " << inked
+                         << " inked in it), the first at " << firstX << "," << firstY;
+    return ::testing::AssertionSuccess() << differing << " pixels differ of " << inked << " inked";
 }

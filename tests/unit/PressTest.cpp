@@ -52,42 +52,13 @@ TEST_F(PressTest, ExactlyOneTurnedFontHandleLivesBetweenPresses) {
     EXPECT_EQ(LiveFontHandleCount(), before) << "the surface's font deletes it at the end";
 }
 
-// The turned cell of the default string: its width along the baseline and its height across.
-struct Cell {
-    double w, h;
-};
-Cell CellOf(TBitmap &surface) {
-    TCanvas *canvas = surface.Canvas;
-    return {double(canvas->TextWidth(DefaultString)), double(canvas->TextHeight(DefaultString))};
-}
-
 TEST_F(PressTest, AtEveryAngleTheInkLiesInTheTurnedCellAndFillsIt) {
     for (int angle : Angles) {
         Surface surface;
         Press(surface.bitmap, angle, clBlack, clWhite);
-        const Cell cell = CellOf(surface.bitmap);
-        ASSERT_GT(cell.w, 100) << "four characters of a 32-pixel em";
-        ASSERT_GE(cell.h, 32);
-        const auto ink = InkedPixels(surface.bitmap, 0xFFFFFF, angle, 206, 206);
-        ASSERT_GT(ink.size(), 400u) << angle;
-        double sMax = -1e9, tMax = -1e9, sMin = 1e9, tMin = 1e9;
-        for (const InkedPixel &p : ink) {
-            ASSERT_GE(p.s, -1) << "angle " << angle << " at " << p.x << "," << p.y;
-            ASSERT_LE(p.s, cell.w + 1) << "angle " << angle << " at " << p.x << "," << p.y;
-            ASSERT_GE(p.t, -1) << "angle " << angle << " at " << p.x << "," << p.y;
-            ASSERT_LE(p.t, cell.h + 1) << "angle " << angle << " at " << p.x << "," << p.y;
-            sMax = std::max(sMax, p.s);
-            tMax = std::max(tMax, p.t);
-            sMin = std::min(sMin, p.s);
-            tMin = std::min(tMin, p.t);
-        }
-        // The glyphs span the cell: the first starts near P, the last ends near the far side
-        // (within its side bearing, under a quarter em), and the ink reaches from near the top
-        // of the cell to near its bottom.
-        EXPECT_LT(sMin, 8) << angle;
-        EXPECT_GT(sMax, cell.w - 8) << angle;
-        EXPECT_LT(tMin, 8) << angle;
-        EXPECT_GT(tMax, cell.h - 8) << angle;
+        EXPECT_EQ(surface.bitmap.Canvas->TextWidth(DefaultString), 4 * 32) << "four characters of a 32-pixel em";
+        EXPECT_EQ(surface.bitmap.Canvas->TextHeight(DefaultString), 35) << "the Kai face's cell at a 32-pixel em";
+        EXPECT_TRUE(ShowsPress(PictureOf(surface.bitmap), {angle, clBlack, clWhite}));
     }
 }
 

@@ -1,3 +1,5 @@
+#include "Press.h"
+
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "win32/WinUser.h"
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -101,6 +104,62 @@ TEST(Brush, ColourMakesItSolidAndAClearBrushFillsNothing) {
     brush->Color = clBlue;
     bitmap.Canvas->FillRect(Rect(0, 0, 2, 2));
     EXPECT_EQ(bitmap.GetPixel(0, 0), 0xFF0000u);
+}
+
+} // namespace
+
+namespace {
+
+// The picture in words, as assistive tools are told it, after the drawing of each row.
+TEST(Describe, SaysWhatTheCanvasDrewInWords) {
+    struct Row {
+        const char *name;
+        std::function<void(TBitmap &)> draw;
+        const char *words;
+    };
+    const AnsiString kai = "\xBC\xD0\xB7\xA2\xC5\xE9"; // 標楷體
+    const Row rows[] = {
+        {"new bitmap", [](TBitmap &) {}, "Nothing drawn yet"},
+        {"filled only", [](TBitmap &b) {
+             b.Canvas->Brush->Color = clWhite;
+             b.Canvas->FillRect(Rect(0, 0, 413, 413));
+         }, "Nothing drawn yet"},
+        {"a press", [](TBitmap &b) { Press(b, 45, clBlack, clWhite); }, "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA, turned 45 degrees, black on white"},
+        {"system colours", [](TBitmap &b) { Press(b, 360, clBtnText, clBtnFace); }, "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA, turned 360 degrees, button text on button face"},
+        {"an unnamed colour", [](TBitmap &b) { Press(b, 0, TColor(0x123456), clMoneyGreen, "ab"); }, "ab, turned 0 degrees, red 86, green 52, blue 18 on money green"},
+        {"an empty string", [](TBitmap &b) { Press(b, 90, clRed, clNavy, ""); }, "No text on navy"},
+        {"the last press counts", [](TBitmap &b) {
+             Press(b, 90, clRed, clNavy, "one");
+             Press(b, 270, clYellow, clTeal, "two");
+         }, "two, turned 270 degrees, yellow on teal"},
+        {"a fill after the text covers it", [](TBitmap &b) {
+             Press(b, 90, clRed, clNavy, "one");
+             b.Canvas->Brush->Color = clSilver;
+             b.Canvas->FillRect(Rect(0, 0, 413, 413));
+         }, "Nothing drawn yet"},
+        {"a part fill keeps the text", [](TBitmap &b) {
+             Press(b, 30, clRed, clNavy, "one");
+             b.Canvas->Brush->Color = clSilver;
+             b.Canvas->FillRect(Rect(0, 0, 10, 10));
+         }, "one, turned 30 degrees, red on navy"},
+        {"tenths of a degree", [kai](TBitmap &b) {
+             b.Canvas->Font->Size = 24;
+             b.Canvas->Font->Name = kai;
+             LOGFONTA lf;
+             GetObjectA(b.Canvas->Font->Handle, sizeof lf, &lf);
+             lf.lfEscapement = lf.lfOrientation = -5;
+             b.Canvas->Font->Handle = CreateFontIndirectA(&lf);
+             b.Canvas->Brush->Style = bsClear;
+             b.Canvas->TextOut(0, 0, "x");
+         }, "x, turned -0.5 degrees, window text on white"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TBitmap bitmap;
+        bitmap.SetSize(413, 413);
+        row.draw(bitmap);
+        EXPECT_EQ(bitmap.Canvas->Describe(), row.words);
+    }
 }
 
 } // namespace
