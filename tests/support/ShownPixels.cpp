@@ -18,8 +18,7 @@ int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &
     return differing;
 }
 
-Picture ShownPicture(const QImage &image, int left, int top) {
-    constexpr int size = 413;
+Picture ShownPicture(const QImage &image, int left, int top, int size) {
     Picture picture;
     if (left < 0 || top < 0 || left + size > image.width() || top + size > image.height()) return picture;
     picture.Width = picture.Height = size;
@@ -87,4 +86,55 @@ double Coverage(QRgb c, COLORREF text, COLORREF background) {
         return failure() << differing << " pixels differ from " << path.toStdString() << " (of " << inked
                          << " inked in it), the first at " << firstX << "," << firstY;
     return ::testing::AssertionSuccess() << differing << " pixels differ of " << inked << " inked";
+}
+
+double RepeatedLineShare(const QImage &image, bool rows) {
+    auto inked = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (inked(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const int first = rows ? top : left, last = rows ? bottom : right;
+    const int from = rows ? left : top, to = rows ? right : bottom;
+    auto at = [&](int line, int i) { return image.pixel(rows ? i : line, rows ? line : i) & 0xFFFFFF; };
+    auto lineInked = [&](int line) {
+        for (int i = from; i <= to; ++i)
+            if (at(line, i) != 0xFFFFFF) return true;
+        return false;
+    };
+    int pairs = 0, repeated = 0;
+    for (int line = first; line < last; ++line) {
+        if (!lineInked(line) || !lineInked(line + 1)) continue;
+        ++pairs;
+        bool same = true;
+        for (int i = from; i <= to && same; ++i) same = at(line, i) == at(line + 1, i);
+        repeated += same;
+    }
+    return pairs == 0 ? 1.0 : double(repeated) / pairs;
+}
+
+ScaledDown CompareScaledDown(const QImage &twice, const QImage &once) {
+    auto linear = [](QRgb p) {
+        const double c = qGreen(p) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto encoded = [](double l) { return 255 * (l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055); };
+    double difference = 0, inkOnce = 0, inkTwice = 0;
+    int far = 0;
+    for (int y = 0; y < once.height() && 2 * y + 1 < twice.height(); ++y)
+        for (int x = 0; x < once.width() && 2 * x + 1 < twice.width(); ++x) {
+            const double l = (linear(twice.pixel(2 * x, 2 * y)) + linear(twice.pixel(2 * x + 1, 2 * y)) +
+                              linear(twice.pixel(2 * x, 2 * y + 1)) + linear(twice.pixel(2 * x + 1, 2 * y + 1))) / 4;
+            const double down = encoded(l), grey = qGreen(once.pixel(x, y));
+            difference += std::abs(down - grey);
+            far += std::abs(down - grey) > 128;
+            inkOnce += 255 - grey;
+            inkTwice += 255 - down;
+        }
+    return {inkOnce > 0 ? inkTwice / inkOnce : 0, inkOnce > 0 ? difference / inkOnce : 1, far};
 }
