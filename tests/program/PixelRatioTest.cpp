@@ -41,14 +41,14 @@ protected:
     }
 
     // What the drawing area shows on a screen of that ratio, in device pixels.
-    static QImage Shown(double ratio) {
+    static Picture Shown(double ratio) {
         QWidget *widget = Form1->Image1->Widget();
         QImage shot(QSize(int(std::lround(widget->width() * ratio)), int(std::lround(widget->height() * ratio))),
                     QImage::Format_RGB32);
         shot.setDevicePixelRatio(ratio);
         shot.fill(Qt::magenta);
         widget->render(&shot);
-        return shot;
+        return ShownPicture(shot, 0, 0, shot.width());
     }
 };
 
@@ -70,12 +70,12 @@ TEST_F(PixelRatioTest, ThePictureHasOnePixelPerDevicePixelAndShowsThePressScaled
         ASSERT_EQ(surface.GetWidth(), c.side);
         ASSERT_EQ(surface.GetHeight(), c.side);
 
-        const QImage shot = Shown(c.ratio);
-        EXPECT_EQ(DifferingShownPixels(shot, 0, 0, surface), 0) << "shown pixel for pixel";
-        EXPECT_LT(RepeatedLineShare(shot, true), 0.05) << "rows repeated";
-        EXPECT_LT(RepeatedLineShare(shot, false), 0.05) << "columns repeated";
+        const Picture shown = Shown(c.ratio);
+        EXPECT_EQ(shown.Pixels, PictureOf(surface).Pixels) << "shown pixel for pixel";
+        EXPECT_LT(RepeatedLineShare(shown, true), 0.05) << "rows repeated";
+        EXPECT_LT(RepeatedLineShare(shown, false), 0.05) << "columns repeated";
         // The turned cell, its place and its ink, all scaled by the ratio.
-        EXPECT_TRUE(ShowsPress(ShownPicture(shot, 0, 0, c.side), {45, clBlack, clWhite, 4, 96, c.ratio}));
+        EXPECT_TRUE(ShowsPress(shown, {45, clBlack, clWhite, 4, 96, c.ratio}));
         delete Form1;
         Form1 = nullptr;
     }
@@ -87,7 +87,7 @@ TEST_F(PixelRatioTest, APressAtRatioTwoScaledDownIsThePressAtRatioOne) {
     for (int angleIndex : {0, 2, 6, 10}) {
         SCOPED_TRACE("angle index " + std::to_string(angleIndex));
         PressAt(1, angleIndex);
-        const QImage one = Shown(1);
+        const Picture one = Shown(1);
         delete Form1;
         Form1 = nullptr;
         PressAt(2, angleIndex);
@@ -105,7 +105,7 @@ TEST_F(PixelRatioTest, APressAtRatioTwoScaledDownIsThePressAtRatioOne) {
 // the ratio from the start.
 TEST_F(PixelRatioTest, WhenTheRatioChangesThePictureIsKeptAndTheNextPressIsSharp) {
     PressAt(1, 2);
-    const QImage before = Shown(1);
+    const Picture before = Shown(1);
     SetDevicePixelRatioForTesting(2);
     Form1->Image1->Canvas->Brush->Color = clWhite;
     const TBitmap &surface = *Form1->Image1->Picture;

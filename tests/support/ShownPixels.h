@@ -25,11 +25,11 @@ Picture ShownPicture(const QImage &image, int left, int top, int size = 413);
 // working directory, to look at and, once reviewed, to take as the new reference.
 ::testing::AssertionResult MatchesReference(const Picture &picture, const std::string &name, const PressLook &look);
 
-// Of the neighbouring rows (or columns) of an image across its ink (whatever is not white) that
+// Of the neighbouring rows (or columns) of a picture across its ink (whatever is not white) that
 // both carry ink, the share that repeat each other pixel for pixel: a picture enlarged from fewer
 // pixels repeats every second line at device pixel ratio 2 and every third at 1.5, while one drawn
 // at the device's resolution hardly ever does.
-double RepeatedLineShare(const QImage &image, bool rows);
+double RepeatedLineShare(const Picture &picture, bool rows);
 
 // How a grey picture drawn at device pixel ratio 2 compares with the same press at ratio 1 once
 // each 2 × 2 block of it is averaged in linear light: the ratio of their inks (the sums of
@@ -39,4 +39,4 @@ struct ScaledDown {
     double InkRatio, Difference;
     int FarOff;
 };
-ScaledDown CompareScaledDown(const QImage &twice, const QImage &once);
+ScaledDown CompareScaledDown(const Picture &twice, const Picture &once);
