@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default: the program and its tests).
+# Configures and builds one preset (default: the program and its tests; program: the program
+# alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

@@ -16,7 +16,9 @@ MessageBoxSink &Sink() {
     return sink;
 }
 
+constexpr UINT ButtonsMask = 0x0F;
 constexpr UINT IconMask = 0xF0;
+constexpr UINT DefaultButtonMask = 0xF00;
 constexpr UINT IconQuestion = 0x20;
 constexpr UINT IconWarning = 0x30;
 constexpr UINT IconInformation = 0x40;
@@ -42,9 +44,16 @@ int ShowMessageBox(const AnsiString &text, const AnsiString &caption, UINT flags
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
     box.setTextFormat(Qt::PlainText);
-    box.setStandardButtons(QMessageBox::Ok);
+    if ((flags & ButtonsMask) == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton((flags & DefaultButtonMask) == MB_DEFBUTTON2 ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    if ((flags & ButtonsMask) == MB_YESNO) return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
     return IDOK;
 }
 

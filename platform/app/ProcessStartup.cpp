@@ -1,6 +1,7 @@
 #include "ProcessStartup.h"
 
 #include "Application.h"
+#include "DesktopSession.h"
 #include "SystemColors.h"
 #include "ToolkitApplication.h"
 #include "graphics/Screen.h"
@@ -37,7 +38,12 @@ ProcessStartup::ProcessStartup(int &argc, char **argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
-    app_ = std::make_unique<ToolkitApplication>(argc, argv);
+    {
+        DisplayOpening opening(argc, argv);
+        app_ = std::make_unique<ToolkitApplication>(argc, argv);
+        opening.Opened();
+    }
+    fixedSizes_ = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         SetScreenPixelsPerInch(static_cast<int>(std::lround(screen->logicalDotsPerInchY())));
@@ -52,6 +58,7 @@ ProcessStartup::~ProcessStartup() {
     Application = nullptr;
     app_->removeEventFilter(paletteWatcher_.get());
     paletteWatcher_.reset();
+    fixedSizes_.reset();
     app_.reset();
 }
 

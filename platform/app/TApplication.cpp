@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "MessageLoop.h"
 #include "controls/HandlerGuard.h"
+#include "controls/UserPrompt.h"
 #include "win32/Resources.h"
 #include "win32/WinUser.h"
 
@@ -60,10 +61,12 @@ TApplication::TApplication(TComponent *owner) : TComponent(owner) {
         LoadIcon();
     }
     tw::SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });
+    tw::SetUserPrompt([this](const AnsiString &text, UINT flags) { return MessageBox(text, title_, flags); });
 }
 
 TApplication::~TApplication() {
     tw::SetErrorReporter(nullptr);
+    tw::SetUserPrompt(nullptr);
     mainForm_ = nullptr;
     DestroyComponents();
 }

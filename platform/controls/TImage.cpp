@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include "Accessibility.h"
+#include "PictureExport.h"
 #include "QtBridge.h"
 
 #include <QImage>
@@ -61,11 +62,13 @@ TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
     SetWidget(std::make_unique<ImageWidget>(bitmap_));
     tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Image);
     Widget()->setAccessibleDescription(QString::fromLatin1(TCanvas::NothingDrawn));
+    export_ = std::make_unique<tw::PictureExport>(*Widget(), [this]() -> const TBitmap * { return bitmap_.get(); });
     SetBounds(GetLeft(), GetTop(), 105, 105);
 }
 
 TImage::~TImage() {
     Unlink();
+    export_.reset();
     if (bitmap_) bitmap_->OnChange = nullptr;
 }
 

@@ -6,10 +6,15 @@
 
 #include <memory>
 
+namespace tw {
+class PictureExport;
+}
+
 // Shows a picture at its own size from the control's top-left corner: no stretching, centring or
 // transparency. The picture is a bitmap made at the first use of Canvas with the size the control
 // has at that moment; it keeps that size when the control is resized later. Assistive tools see an
 // image described by what was drawn on its canvas (TCanvas::Describe), updated at every change.
+// The picture can be copied, saved and dragged out of the control (PictureExport).
 //
 // The picture has one pixel per device pixel of the window: where the window's device pixel
 // ratio is above 1 (a Wayland output at scale 2), the bitmap holds the control's size times the
@@ -43,6 +48,7 @@ private:
     // The picture's size in the control's units, as made.
     mutable int pictureWidth_ = 0;
     mutable int pictureHeight_ = 0;
+    std::unique_ptr<tw::PictureExport> export_;
 };
 
 // Test seam: while above 0, the device pixel ratio every image takes its window to have, in place

@@ -41,12 +41,17 @@ BOOL SetSysColors(int cElements, const int *lpaElements, const COLORREF *lpaRgbV
 // Puts every system colour back to the built-in scheme.
 void ResetSysColors();
 
-// Message box flags and results, for the error box.
+// Message box flags and results, for the error box and the program's questions.
 constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_YESNO = 0x00000004;
 constexpr UINT MB_ICONHAND = 0x00000010;
 constexpr UINT MB_ICONSTOP = MB_ICONHAND;
 constexpr UINT MB_ICONERROR = MB_ICONHAND;
+constexpr UINT MB_ICONWARNING = 0x00000030;
+constexpr UINT MB_DEFBUTTON2 = 0x00000100;
 constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Ends the message loop with the given exit code.
 void PostQuitMessage(int nExitCode);

@@ -185,14 +185,12 @@ class ProgramTest(unittest.TestCase):
 
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "40"] + list(keys), check=True)
-        time.sleep(0.3)
 
     def rotate(self):
         """Presses Rotate through its action; the description once it has changed."""
         before = self.image.description
         press(self.button, "Press")
         wait_for("the drawing area's description to change", lambda: self.image.description != before)
-        time.sleep(0.3)  # the window repaints from its event loop
         return self.image.description
 
     def ink(self, colour):
@@ -214,11 +212,25 @@ class ProgramTest(unittest.TestCase):
         return counts
 
     def assertDrawnIn(self, quarter, colour=(0, 0, 0)):
-        counts = self.ink(colour)
-        self.assertGreater(counts[quarter], 200, counts)
-        for other, n in counts.items():
-            if other != quarter:
-                self.assertLess(n, counts[quarter] / 4, counts)
+        """The ink of that colour lies in that quarter of the drawing area: at least 200 pixels
+        there, and elsewhere less than a quarter as many. The window repaints on its own time, so
+        the screen is read again for a few seconds while it does not hold."""
+        deadline = time.monotonic() + 5
+        while True:
+            counts = self.ink(colour)
+            others = [n for other, n in counts.items() if other != quarter]
+            if counts[quarter] > 200 and all(n < counts[quarter] / 4 for n in others):
+                return
+            if time.monotonic() > deadline:
+                self.fail("expected the ink in the %s quarter, found %r" % (quarter, counts))
+            time.sleep(0.2)
+
+    def assertSoon(self, read, expected):
+        """read() gives expected within a few seconds (keys and repaints take their time)."""
+        deadline = time.monotonic() + 5
+        while read() != expected and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(read(), expected)
 
     def set_angle_text(self, text):
         self.angle_field.queryEditableText().setTextContents(text)
@@ -270,11 +282,13 @@ class ProgramTest(unittest.TestCase):
         self.assertDrawnIn("lower right")
 
     def test_picking_the_current_row_again_after_editing_draws_at_that_entry(self):
-        self.set_angle_text("45")
-        self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, black on white")
         self.angle_field.queryComponent().grabFocus()
+        wait_for("the focus in the angle box", lambda: states(self.angle).contains(pyatspi.STATE_FOCUSED))
+        self.keys("ctrl+a", "4")  # completes to 45
+        self.assertSoon(lambda: text_of(self.angle_field), "45")
+        self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, black on white")
         self.keys("ctrl+a", "x")
-        self.assertEqual(text_of(self.angle_field), "x")
+        self.assertSoon(lambda: text_of(self.angle_field), "x")
         self.assertEqual(selected_entries(self.angle), [])
         press(self.angle, "ShowMenu")
         entry = items(self.angle)[2]
@@ -283,15 +297,11 @@ class ProgramTest(unittest.TestCase):
         ex, ey, ew, eh = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         subprocess.run(["xdotool", "mousemove", str(ex + ew // 2), str(ey + eh // 2), "click", "1"], check=True)
         wait_for("the field to show 45", lambda: text_of(self.angle_field) == "45")
-        self.assertEqual(self.rotate_again(), "旋轉字串, turned 45 degrees, black on white")
+        # Another string, so that the press changes the description whatever angle it draws at.
+        self.string.queryEditableText().setTextContents("字串旋轉")
+        self.assertEqual(self.rotate(), "字串旋轉, turned 45 degrees, black on white")
         self.assertEqual(text_of(self.angle_field), "45")
         self.assertDrawnIn("upper right")
-
-    def rotate_again(self):
-        """Presses Rotate when the description may stay the same; waits for the repaint."""
-        press(self.button, "Press")
-        time.sleep(0.6)
-        return self.image.description
 
     def test_text_set_through_editable_text_selects_the_entry_it_equals_or_none(self):
         rows = [
@@ -316,27 +326,28 @@ class ProgramTest(unittest.TestCase):
         self.font_color.queryComponent().grabFocus()
         wait_for("the focus on the font colour box", lambda: states(self.font_color).contains(pyatspi.STATE_FOCUSED))
         self.keys("Down", "Down")
-        self.assertEqual(text_of(self.font_color), "clGreen")
+        self.assertSoon(lambda: text_of(self.font_color), "clGreen")
         self.assertEqual(self.font_color.description, "green")
         self.assertEqual(selected_entries(self.font_color), ["clGreen"])
         self.keys("End")
-        self.assertEqual(selected_entries(self.font_color), ["clWindowText"])
+        self.assertSoon(lambda: selected_entries(self.font_color), ["clWindowText"])
         self.assertEqual(self.font_color.description, "window text")
 
         self.background.queryComponent().grabFocus()
         wait_for("the focus on the background box", lambda: states(self.background).contains(pyatspi.STATE_FOCUSED))
         self.keys("Up")
-        self.assertEqual(selected_entries(self.background), ["clAqua"])
+        self.assertSoon(lambda: selected_entries(self.background), ["clAqua"])
 
         self.angle.queryComponent().grabFocus()
+        wait_for("the focus in the angle box", lambda: states(self.angle).contains(pyatspi.STATE_FOCUSED))
         self.keys("Down")
-        self.assertEqual(text_of(self.angle_field), "30")
+        self.assertSoon(lambda: text_of(self.angle_field), "30")
         self.assertEqual(selected_entries(self.angle), ["30"])
         self.keys("BackSpace")
-        self.assertEqual(text_of(self.angle_field), "3")
+        self.assertSoon(lambda: text_of(self.angle_field), "3")
         self.assertEqual(selected_entries(self.angle), [])
         self.keys("ctrl+a", "4")
-        self.assertEqual(text_of(self.angle_field), "45")
+        self.assertSoon(lambda: text_of(self.angle_field), "45")
         self.assertEqual(selected_entries(self.angle), ["45"])
 
         self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, window text on aqua")

@@ -1,5 +1,6 @@
 // tiltwriter-render run as a process: its pictures against the window's after the same press,
 // its answers to bad command lines, and what it leaves when it cannot write.
+#include "PixelProbe.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "Unit1.h"
@@ -74,11 +75,12 @@ struct PressCase {
     int AngleIndex;   // the entry of the angle list
     TColor Color;
     TColor Background;
+    int Ideographs = 0; // when the text is only full-width characters, how many: the picture is judged by them
 };
 
 const PressCase kPresses[] = {
-    {"default_string_0_clBlack_on_clWhite", "旋轉字串", 0, clBlack, clWhite},
-    {"chinese_45_clRed_on_clNavy", "中文輸入", 2, clRed, clNavy},
+    {"default_string_0_clBlack_on_clWhite", "旋轉字串", 0, clBlack, clWhite, 4},
+    {"chinese_45_clRed_on_clNavy", "中文輸入", 2, clRed, clNavy, 4},
     {"latin_330_clYellow_on_clGreen", "Tiltwriter draws, 1.0!", 15, clYellow, clGreen},
     {"empty_text_90_clWhite_on_clPurple", "", 4, clWhite, clPurple},
     {"mixed_360_clBtnText_on_clInfoBk", "Kai 楷書 face", 16, clBtnText, clInfoBk},
@@ -120,6 +122,9 @@ TEST_P(RenderAgainstWindowTest, WritesTheFileTheWindowSavesAfterTheSamePress) {
     // Every pixel as the window's surface holds it, at its size ...
     const QImage image = QImage::fromData(written, "PNG");
     ASSERT_EQ(image.size(), QSize(413, 413));
+    if (c.Ideographs > 0) {
+        EXPECT_TRUE(ShowsPress(ShownPicture(image, 0, 0), {Angles[c.AngleIndex], c.Color, c.Background, c.Ideographs}));
+    }
     EXPECT_EQ(DifferingShownPixels(image, 0, 0, surface), 0);
     // ... with the press described in its text chunks ...
     EXPECT_EQ(image.text("String"), tw::ToQString(Form1->Edit1->Text())) << "the string as drawn, in code page 950";

@@ -139,3 +139,23 @@ ScaledDown CompareScaledDown(const Picture &twice, const Picture &once) {
         }
     return {inkOnce > 0 ? inkTwice / inkOnce : 0, inkOnce > 0 ? difference / inkOnce : 1, far};
 }
+
+bool FindShownSurface(const QImage &image, const TBitmap &surface, int &left, int &top) {
+    const int w = surface.GetWidth(), h = surface.GetHeight();
+    auto shown = [&](int x, int y, int sx, int sy) {
+        const COLORREF c = surface.GetPixel(sx, sy);
+        return (image.pixel(x + sx, y + sy) & 0xFFFFFF) == (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF);
+    };
+    int found = 0;
+    for (int y = 0; y + h <= image.height(); ++y)
+        for (int x = 0; x + w <= image.width(); ++x) {
+            // The four corners first: they rule out nearly every place at once.
+            if (!shown(x, y, 0, 0) || !shown(x, y, w - 1, 0) || !shown(x, y, 0, h - 1) || !shown(x, y, w - 1, h - 1))
+                continue;
+            if (DifferingShownPixels(image, x, y, surface) != 0) continue;
+            left = x;
+            top = y;
+            if (++found > 1) return false;
+        }
+    return found == 1;
+}

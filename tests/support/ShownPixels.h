@@ -40,3 +40,8 @@ struct ScaledDown {
     int FarOff;
 };
 ScaledDown CompareScaledDown(const Picture &twice, const Picture &once);
+
+// Where an image shows a surface unchanged: the top-left pixel of the one place where every pixel
+// of the surface is shown, for windows placed where the test cannot ask (a Wayland compositor
+// places them itself). False when no place, or more than one, shows it.
+bool FindShownSurface(const QImage &image, const TBitmap &surface, int &left, int &top);

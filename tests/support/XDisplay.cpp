@@ -4,37 +4,66 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
+#include <poll.h>
 #include <unistd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
-XDisplay::XDisplay() {
+XDisplay::XDisplay(int width, int height) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     server_ = fork();
     if (server_ == 0) {
+        // The server goes with the test, also when the test is killed for taking too long.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-dpi", "96", "-br", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi", "96", "-br", "-nolisten", "tcp",
                "-noreset", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n <= 0) throw std::runtime_error("Xvfb did not start");
-    number_ = std::atoi(buf);
-    for (int i = 0; i < 400 && !display_; ++i) {
-        display_ = XOpenDisplay(Name().c_str());
-        if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Xvfb writes the display number and its newline in separate writes once it accepts
+    // clients; closing the pipe before the newline arrives makes it fail, so read up to it.
+    std::string number;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (number.find('\n') == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd readable{fds[0], POLLIN, 0};
+        int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buf[32];
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        number.append(buf, static_cast<size_t>(n));
     }
-    if (!display_) throw std::runtime_error("cannot open " + Name());
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+        throw std::runtime_error("Xvfb did not start (it wrote \"" + number + "\" for its display number)");
+    }
+    number_ = std::atoi(number.c_str());
+    // The number comes once the server listens, so the first connection normally succeeds.
+    display_ = XOpenDisplay(Name().c_str());
+    if (!display_) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+        throw std::runtime_error("cannot open " + Name());
+    }
 }
 
 XDisplay::~XDisplay() {

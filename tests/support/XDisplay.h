@@ -10,7 +10,9 @@ struct _XDisplay;
 // A virtual X display of its own (Xvfb) for one test, and the program started on it.
 class XDisplay {
 public:
-    XDisplay();
+    // A screen of that many pixels at 96 pixels per inch; throws std::runtime_error when the
+    // server does not start.
+    explicit XDisplay(int width = 1024, int height = 768);
     ~XDisplay();
     XDisplay(const XDisplay &) = delete;
     XDisplay &operator=(const XDisplay &) = delete;

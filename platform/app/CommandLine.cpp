@@ -1,0 +1,94 @@
+#include "CommandLine.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#ifndef TILTWRITER_VERSION
+#define TILTWRITER_VERSION "unknown"
+#endif
+
+namespace tw {
+
+namespace {
+
+// Qt's own options, which it takes with one dash or two: those followed by a value, those that
+// may also carry it after "=", and those that stand alone.
+constexpr std::string_view kQtValued[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "style", "stylesheet",
+    "session", "dialogs"};
+constexpr std::string_view kQtJoined[] = {"style", "stylesheet", "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+template <size_t N>
+bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
+
+std::string ProgramName(const char *argv0) {
+    std::string_view path = argv0 != nullptr && *argv0 != '\0' ? argv0 : "Tiltwriter";
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+int Usage(const std::string &program, const std::string &problem) {
+    std::fprintf(stderr, "%s: %s\nUsage: %s [--help] [--version] [Qt options]\n", program.c_str(), problem.c_str(),
+                 program.c_str());
+    return 2;
+}
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(int argc, char **argv) {
+    const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+    bool help = false, version = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") break;                                    // the rest are no options
+        if (arg.size() < 2 || arg[0] != '-') continue;             // a word, or "-"
+        if (arg == "--help" || arg == "-h" || arg == "-?") {
+            help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            version = true;
+            continue;
+        }
+        std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+        const bool joined = name.find('=') != std::string_view::npos; // -style=fusion
+        name = name.substr(0, name.find('='));
+        if (joined && OneOf(name, kQtJoined)) continue;
+        if (!joined && OneOf(name, kQtValued)) {
+            if (++i >= argc) return Usage(program, "option '" + std::string(arg) + "' needs a value");
+            continue;
+        }
+        if (OneOf(name, kQtFlags) && !joined) continue;
+        return Usage(program, "unknown option '" + std::string(arg) + "'");
+    }
+    if (help) {
+        std::printf("Usage: %s [--help] [--version] [Qt options]\n"
+                    "Draws a line of text turned by a chosen angle, in one window.\n"
+                    "\n"
+                    "  -h, --help     show this help and exit\n"
+                    "      --version  show the version and exit\n"
+                    "\n"
+                    "Qt's own options work as in every Qt program, for example -platform wayland,\n"
+                    "-display :1, -style fusion or -reverse.\n"
+                    "\n"
+                    "Exit status: 0 once the window is closed, also after an error that the window\n"
+                    "showed in a message box; 1 when no display can be opened; 2 for a wrong option.\n",
+                    program.c_str());
+        return 0;
+    }
+    if (version) {
+        std::printf("%s %s\n", program.c_str(), TILTWRITER_VERSION);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace tw

@@ -1,0 +1,125 @@
+// The picture leaving the real program on its own X display: saved with Ctrl+S through the file
+// dialog driven from the keyboard, and dragged onto a window of another program.
+#include "Press.h"
+#include "ShownPixels.h"
+#include "XDisplay.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+bool WaitUntil(const std::function<bool()> &condition, int seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+QByteArray ReadFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class PictureExportE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        pid_ = x_.Start(TILTWRITER_EXE);
+        window_ = x_.FindWindow("Tiltwriter", 20);
+        ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
+        x_.Run("xdotool windowfocus --sync " + std::to_string(window_));
+        int left, top;
+        SurfaceOrigin(left, top);
+        ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {0, clWhite, clWhite}); }))
+            << "the surface is not white at start";
+    }
+    void TearDown() override {
+        x_.RequestClose(window_);
+        x_.WaitForExit(pid_, 10);
+    }
+
+    void Keys(const std::string &keys) { x_.Run("xdotool key --delay 30 " + keys); }
+
+    void SurfaceOrigin(int &left, int &top) {
+        int w, h;
+        x_.Geometry(window_, left, top, w, h);
+        left += 10;
+        top += 10;
+    }
+
+    // Presses Rotate from the keyboard and waits until the screen shows the press.
+    void PressAt45InRed() {
+        Keys("Tab Tab Tab Down Down"); // the angle box: "0" -> "30" -> "45"
+        Keys("shift+Tab shift+Tab Down Down Down Down Down Down Down Down Down"); // the font colour: clRed
+        Keys("shift+Tab Return");
+        int left, top;
+        SurfaceOrigin(left, top);
+        ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {45, clRed, clWhite}); }))
+            << "the press did not show";
+    }
+
+    // Whether a PNG file holds the press on its own terms and exactly the drawing core's picture.
+    void ExpectPressPng(const QByteArray &png) {
+        const QImage image = QImage::fromData(png, "PNG");
+        ASSERT_EQ(image.size(), QSize(413, 413)) << "not a PNG of the surface's size";
+        EXPECT_TRUE(ShowsPress(ShownPicture(image, 0, 0), {45, clRed, clWhite}));
+        EXPECT_EQ(DifferingShownPixels(image, 0, 0, *ExpectedPress(DefaultString, 45, clRed, clWhite)), 0);
+        EXPECT_EQ(image.text("String"), QString::fromUtf8("旋轉字串"));
+        EXPECT_EQ(image.text("Angle"), "45");
+        EXPECT_EQ(image.text("Font Color"), "clRed");
+        EXPECT_EQ(image.text("Background Color"), "clWhite");
+    }
+
+    XDisplay x_;
+    QTemporaryDir folder_;
+    pid_t pid_ = -1;
+    unsigned long window_ = 0;
+};
+
+TEST_F(PictureExportE2eTest, CtrlSAndTheDialogDrivenFromTheKeyboardWriteThePng) {
+    PressAt45InRed();
+    Keys("ctrl+s");
+    ASSERT_NE(x_.FindWindow("Save Picture As", 20), 0u) << "no file dialog opened";
+    // The name field has the focus, with the proposed name selected: typing replaces it.
+    const QString file = folder_.filePath("from-keys.png");
+    x_.Run("xdotool type --delay 20 '" + file.toStdString() + "'");
+    Keys("Return");
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(file); })) << "nothing was written";
+    ExpectPressPng(ReadFile(file));
+}
+
+TEST_F(PictureExportE2eTest, DraggingThePictureOntoAnotherProgramDropsThePng) {
+    PressAt45InRed();
+    const QString dropped = folder_.filePath("dropped.png");
+    setenv("DROP_TARGET_FILE", dropped.toLocal8Bit().constData(), 1);
+    const pid_t target = x_.Start(DROP_TARGET_EXE);
+    const unsigned long targetWindow = x_.FindWindow("Drop target", 20);
+    ASSERT_NE(targetWindow, 0u) << "the drop target did not open";
+    int tx, ty, tw, th, left, top;
+    x_.Geometry(targetWindow, tx, ty, tw, th);
+    SurfaceOrigin(left, top);
+    // Press inside the drawing area, move in steps past the drag distance and onto the target.
+    x_.Run("xdotool mousemove " + std::to_string(left + 100) + " " + std::to_string(top + 100) + " mousedown 1");
+    for (int step = 1; step <= 10; ++step) {
+        const int x = left + 100 + (tx + tw / 2 - left - 100) * step / 10;
+        const int y = top + 100 + (ty + th / 2 - top - 100) * step / 10;
+        x_.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1");
+    }
+    x_.Run("xdotool sleep 0.3 mouseup 1");
+    const int status = x_.WaitForExit(target, 15);
+    EXPECT_EQ(status, 0) << "the drop target took no drop";
+    EXPECT_TRUE(ReadFile(dropped + ".types").contains("text/uri-list")) << "no file offered for a file manager";
+    ExpectPressPng(ReadFile(dropped));
+}
+
+} // namespace

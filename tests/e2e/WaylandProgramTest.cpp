@@ -1,0 +1,121 @@
+#include "PixelProbe.h"
+#include "Press.h"
+#include "Printers.h"
+#include "ShownPixels.h"
+#include "WaylandDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+// The real program on a real Wayland compositor: weston places the window and Qt draws its title
+// bar, so the test finds the drawing surface on the screen by its picture and the title bar's
+// buttons from the window's outline.
+class WaylandProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        errors_ = wayland_.RuntimeDir() + "/tiltwriter.stderr";
+        pid_ = wayland_.Start(TILTWRITER_EXE, {}, {"WAYLAND_DEBUG=client"}, errors_);
+        // The window is up once its white surface is on the screen, unchanged.
+        auto white = ExpectedPress("", 0, clBlack, clWhite);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!FindShownSurface(wayland_.Screenshot(), *white, left_, top_)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "no window with a white drawing area appeared";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        // Keep the pointer off the window: weston draws it into the picture.
+        wayland_.Pointer(wayland_.PixelWidth() + 1, wayland_.PixelHeight() + 1);
+        window_ = WaylandDisplay::Drawn(wayland_.Screenshot());
+    }
+    void TearDown() override {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGTERM);
+            wayland_.WaitForExit(pid_, 10);
+        }
+    }
+
+    // Whether the surface on the screen shows the press, judged on its own terms, asking again
+    // for a few seconds while it does not, since the window repaints on its own time; then, as a
+    // second check, that it shows exactly what the drawing core alone draws for it, as on X11.
+    void ExpectPressShown(const PressLook &look, const AnsiString &string) {
+        SCOPED_TRACE(::testing::PrintToString(look));
+        ::testing::AssertionResult shows = ::testing::AssertionFailure();
+        QImage shot;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            shot = wayland_.Screenshot();
+            if ((shows = ShowsPress(ShownPicture(shot, left_, top_), look))) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_TRUE(shows);
+        EXPECT_EQ(DifferingShownPixels(shot, left_, top_, *ExpectedPress(string, look.Angle, look.Text, look.Background)), 0)
+            << "differs from the drawing core's picture of the same press";
+    }
+    void Keys(const std::string &keys) {
+        wayland_.Keys(keys);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    // Clicks a point of the title bar, counted from the window's top-right corner.
+    void ClickTitleBar(int fromRight, int fromTop) {
+        wayland_.Pointer(window_.right() - fromRight, window_.top() + fromTop, 1);
+        wayland_.Pointer(wayland_.PixelWidth() + 1, wayland_.PixelHeight() + 1);
+    }
+    bool Running() { return kill(pid_, 0) == 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+    WaylandDisplay wayland_;
+    std::string errors_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int left_ = 0, top_ = 0;
+    QRect window_;
+};
+
+TEST_F(WaylandProgramTest, NamesItselfAfterItsDesktopEntryAndTitle) {
+    std::ifstream in(errors_);
+    std::stringstream trace;
+    trace << in.rdbuf();
+    EXPECT_NE(trace.str().find("set_app_id(\"org.tiltwriter.Tiltwriter\")"), std::string::npos)
+        << "the window's application id is not the desktop entry's name";
+    EXPECT_NE(trace.str().find("set_title(\"Tiltwriter\")"), std::string::npos);
+}
+
+TEST_F(WaylandProgramTest, KeyboardOnlyPressIsDrawnPixelForPixel) {
+    // The same keys as on X11: angle 45, background clNavy, font colour clYellow, then Enter.
+    Keys("Tab Tab Tab");
+    Keys("Down Down");
+    Keys("Tab");
+    Keys("Up Up Up Up Up Up Up Up Up Up Up");
+    Keys("shift+Tab shift+Tab shift+Tab");
+    Keys("Down Down Down Down Down Down Down Down Down Down Down");
+    Keys("shift+Tab");
+    Keys("Return");
+    ExpectPressShown({45, clYellow, clNavy}, DefaultString);
+}
+
+TEST_F(WaylandProgramTest, TheTitleBarsMaximiseKeepsTheFixedSize) {
+    // Qt's own title bar offers Maximise on every window; weston would make the window as large
+    // as the screen, which a window of fixed size cannot be.
+    ClickTitleBar(39, 15);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(Running()) << "the program ended when Maximise was pressed";
+    EXPECT_EQ(WaylandDisplay::Drawn(wayland_.Screenshot()), window_);
+    // And it works as before.
+    Keys("Return");
+    ExpectPressShown({0, clBlack, clWhite}, DefaultString);
+}
+
+TEST_F(WaylandProgramTest, TheTitleBarsCloseEndsTheProcessWithStatusZero) {
+    ClickTitleBar(17, 15);
+    EXPECT_EQ(wayland_.WaitForExit(pid_, 10), 0);
+    exited_ = true;
+}
+
+} // namespace

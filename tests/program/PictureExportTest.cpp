@@ -1,0 +1,368 @@
+// The picture leaving the program's window: its context menu, the clipboard, the saved file and
+// the keys, with the real file dialog driven as a user drives it.
+#include "Press.h"
+#include "ShownPixels.h"
+#include "Unit1.h"
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "controls/PictureExport.h"
+#include "controls/QtBridge.h"
+#include "graphics/PictureFile.h"
+#include "win32/WinUser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <sys/fsuid.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Box {
+    std::string Text;
+    UINT Flags;
+};
+
+QByteArray ReadFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FilesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+QByteArray Bytes(const std::vector<unsigned char> &bytes) {
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// Types a file name into the file dialog's name field, as a user does, and takes it.
+void TypeFileName(QFileDialog &dialog, const QString &file) {
+    QLineEdit *name = dialog.findChild<QLineEdit *>("fileNameEdit");
+    if (name == nullptr) {
+        ADD_FAILURE() << "the file dialog has no name field";
+        dialog.reject();
+        return;
+    }
+    name->setText(file);
+    static_cast<QDialog &>(dialog).accept();
+}
+
+// Runs the action on the first popup or modal dialog of type T that opens, from inside its own
+// event loop; if none opens within a few seconds the test fails instead of hanging. Every timer
+// still waiting at the end of a test is stopped with it.
+std::vector<std::unique_ptr<QTimer>> &Waiting() {
+    static std::vector<std::unique_ptr<QTimer>> timers;
+    return timers;
+}
+
+template <class T>
+void WhenOpen(std::function<void(T &)> action) {
+    auto timer = std::make_unique<QTimer>();
+    QTimer *t = timer.get();
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, tries, action] {
+        QWidget *open = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        if (T *found = qobject_cast<T *>(open)) {
+            t->stop();
+            action(*found);
+        } else if (++*tries > 200) {
+            t->stop();
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " opened";
+        }
+    });
+    t->start(20);
+    Waiting().push_back(std::move(timer));
+}
+
+class PictureExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tw::SetMessageBoxSinkForTesting([this](const AnsiString &text, const AnsiString &, UINT flags) {
+            boxes_.push_back({text, flags});
+            return (flags & 0x0F) == MB_YESNO ? answer_ : IDOK;
+        });
+        Application->CreateForm<TForm1>(&Form1);
+        Form1->Show();
+        Form1->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override {
+        for (const auto &timer : Waiting()) EXPECT_FALSE(timer->isActive()) << "a dialog the test waited for never opened";
+        Waiting().clear();
+        delete Form1;
+        Form1 = nullptr;
+        tw::SetMessageBoxSinkForTesting(nullptr);
+    }
+
+    // A key pressed in the window, once it is the active one again (a dialog closed a moment ago
+    // hands the activation back on its own time).
+    void Key(QWidget *focus, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        Form1->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+        focus->setFocus();
+        QTest::keyClick(focus, key, modifiers);
+    }
+
+    // A press of Rotate at the angle list's entry, with the two colours.
+    void PressAt(int angleIndex, TColor color, TColor background, const QString &text = QString::fromUtf8("旋轉字串")) {
+        static_cast<QLineEdit *>(Form1->Edit1->Widget())->setText(text);
+        Form1->ComboBox1->ItemIndex = angleIndex;
+        Form1->ColorBox1->Selected = color;
+        Form1->ColorBox2->Selected = background;
+        QTest::mouseClick(Form1->Button1->Widget(), Qt::LeftButton);
+    }
+    const TBitmap &Surface() const { return *Form1->Image1->Picture; }
+    QWidget *ImageWidget() const { return Form1->Image1->Widget(); }
+
+    // Opens the drawing area's context menu, as a right click does, and picks the entry.
+    void PickFromMenu(const QString &entry) {
+        WhenOpen<QMenu>([entry](QMenu &menu) {
+            for (QAction *action : menu.actions())
+                if (action->text() == entry) {
+                    menu.setActiveAction(action);
+                    QTest::keyClick(&menu, Qt::Key_Return);
+                    return;
+                }
+            ADD_FAILURE() << "no entry " << entry.toStdString();
+            menu.close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 200), ImageWidget()->mapToGlobal(QPoint(200, 200)));
+        QApplication::sendEvent(ImageWidget(), &event);
+    }
+
+    // Saves through Ctrl+S, naming the file in the dialog; the name the dialog proposed first.
+    QString SaveWithKeys(const QString &file, QWidget *focus = nullptr) {
+        auto proposed = std::make_shared<QString>();
+        WhenOpen<QFileDialog>([file, proposed](QFileDialog &dialog) {
+            *proposed = dialog.selectedFiles().value(0);
+            TypeFileName(dialog, file);
+        });
+        Key(focus != nullptr ? focus : Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
+        return *proposed;
+    }
+
+    std::vector<Box> ErrorBoxes() const {
+        std::vector<Box> errors;
+        for (const Box &box : boxes_)
+            if ((box.Flags & 0xF0) == MB_ICONERROR) errors.push_back(box);
+        return errors;
+    }
+
+    std::vector<Box> boxes_;
+    int answer_ = IDNO;
+};
+
+TEST_F(PictureExportTest, TheDrawingAreaHasAContextMenuWithCopyAndSave) {
+    auto entries = std::make_shared<QStringList>();
+    WhenOpen<QMenu>([entries](QMenu &menu) {
+        for (QAction *action : menu.actions())
+            *entries << action->text() + " | " + action->shortcut().toString() + (action->isEnabled() ? "" : " (disabled)");
+        menu.close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), ImageWidget()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(ImageWidget(), &event);
+    EXPECT_EQ(*entries, QStringList({"Copy Picture | Ctrl+Shift+C", QString::fromUtf8("Save Picture As… | Ctrl+S")}));
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(PictureExportTest, CopyPutsTheSurfaceOnTheClipboardAsPngAndAsAnImage) {
+    PressAt(2, clRed, clNavy);
+    PickFromMenu("Copy Picture");
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasFormat("image/png"));
+    const QImage png = QImage::fromData(data->data("image/png"), "PNG");
+    ASSERT_EQ(png.size(), QSize(413, 413));
+    EXPECT_EQ(DifferingShownPixels(png, 0, 0, Surface()), 0);
+    EXPECT_EQ(DifferingShownPixels(png, 0, 0, *ExpectedPress(DefaultString, 45, clRed, clNavy)), 0)
+        << "not the picture a press at 45 degrees draws";
+    EXPECT_EQ(png.text("String"), QString::fromUtf8("旋轉字串"));
+    EXPECT_EQ(png.text("Angle"), "45");
+    EXPECT_EQ(png.text("Font Color"), "clRed");
+    EXPECT_EQ(png.text("Background Color"), "clNavy");
+    ASSERT_TRUE(data->hasImage());
+    EXPECT_EQ(DifferingShownPixels(qvariant_cast<QImage>(data->imageData()), 0, 0, Surface()), 0);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(PictureExportTest, TheTextFieldsKeepCtrlCAndCtrlShiftCCopiesThePicture) {
+    PressAt(1, clBlack, clWhite);
+    QLineEdit *edit = static_cast<QLineEdit *>(Form1->Edit1->Widget());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("旋轉字串"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/png")) << "Ctrl+C in the string field copied the picture";
+
+    for (QWidget *focus : {static_cast<QWidget *>(edit), Form1->ComboBox1->Widget(), Form1->ColorBox2->Widget(), Form1->Button1->Widget()}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        QGuiApplication::clipboard()->clear();
+        Key(focus, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QImage png = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG");
+        EXPECT_EQ(DifferingShownPixels(png, 0, 0, Surface()), 0);
+    }
+    EXPECT_EQ(edit->text(), QString::fromUtf8("旋轉字串")) << "the keys changed the string";
+}
+
+TEST_F(PictureExportTest, SaveWritesThePngOfTheSurfaceUnderTheNameItProposes) {
+    PressAt(15, clYellow, clGreen, QString::fromUtf8("a/b: 旋轉?"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath("saved.png");
+    const QString proposed = SaveWithKeys(file, Form1->Edit1->Widget());
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QString::fromUtf8("a_b_ 旋轉_-330.png"));
+    const QByteArray saved = ReadFile(file);
+    const QImage image = QImage::fromData(saved, "PNG");
+    ASSERT_EQ(image.size(), QSize(413, 413));
+    EXPECT_EQ(DifferingShownPixels(image, 0, 0, Surface()), 0);
+    EXPECT_EQ(image.text("String"), QString::fromUtf8("a/b: 旋轉?"));
+    EXPECT_EQ(image.text("Angle"), "330");
+    EXPECT_EQ(image.text("Font Color"), "clYellow");
+    EXPECT_EQ(image.text("Background Color"), "clGreen");
+    EXPECT_EQ(saved, Bytes(tw::EncodePicture(Surface())));
+    EXPECT_EQ(FilesIn(folder.path()), QStringList{"saved.png"}) << "something else was left in the folder";
+    EXPECT_TRUE(boxes_.empty());
+
+    // A name without an ending gets ".png", and the dialog opens next in the same folder.
+    SaveWithKeys(folder.filePath("second"));
+    EXPECT_EQ(ReadFile(folder.filePath("second.png")), saved);
+    const QString again = SaveWithKeys(folder.filePath("third.png"));
+    EXPECT_EQ(QFileInfo(again).absolutePath(), QFileInfo(file).absolutePath());
+}
+
+struct ReplaceCase {
+    const char *Name;
+    int Answer;
+    bool Replaced;
+};
+
+void PrintTo(const ReplaceCase &c, std::ostream *os) { *os << c.Name; }
+
+class PictureReplaceTest : public PictureExportTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
+    answer_ = GetParam().Answer;
+    PressAt(4, clBlue, clWhite);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("old.png");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old picture");
+    }
+    WhenOpen<QFileDialog>([file](QFileDialog &dialog) {
+        // No goes back to the dialog, which the user then leaves.
+        if (GetParam().Answer == IDNO) WhenOpen<QFileDialog>([](QFileDialog &again) { again.reject(); });
+        TypeFileName(dialog, file);
+    });
+    Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].Text, "\"old.png\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes_[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) << "not a question whose default is No";
+    if (GetParam().Replaced)
+        EXPECT_EQ(ReadFile(file), Bytes(tw::EncodePicture(Surface())));
+    else
+        EXPECT_EQ(ReadFile(file), "the old picture");
+    EXPECT_EQ(FilesIn(folder.path()), QStringList{"old.png"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PictureReplaceTest,
+                         ::testing::Values(ReplaceCase{"yes_replaces", IDYES, true}, ReplaceCase{"no_keeps_the_old_file", IDNO, false}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheOldFile) {
+    answer_ = IDYES;
+    PressAt(2, clRed, clWhite);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("old.png");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old picture");
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    // The superuser writes anywhere: for the save, file access is checked as an ordinary user.
+    const bool root = ::geteuid() == 0;
+    WhenOpen<QFileDialog>([file, root](QFileDialog &dialog) {
+        if (root) ::setfsuid(65534);
+        TypeFileName(dialog, file);
+    });
+    Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
+    if (root) ::setfsuid(0);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const std::vector<Box> errors = ErrorBoxes();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": Permission denied."));
+    EXPECT_EQ(ReadFile(file), "the old picture");
+    EXPECT_EQ(FilesIn(folder.path()), QStringList{"old.png"}) << "a temporary file was left behind";
+}
+
+TEST_F(PictureExportTest, LeavingTheDialogSavesNothing) {
+    PressAt(0, clBlack, clWhite);
+    QTemporaryDir folder;
+    WhenOpen<QFileDialog>([&](QFileDialog &dialog) {
+        dialog.setDirectory(folder.path());
+        dialog.reject();
+    });
+    Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+struct NameCase {
+    const char *Name;
+    const char *Text; // code page 950
+    int Angle;
+    const char *FileName;
+};
+
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.Name; }
+
+class PictureFileNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PictureFileNameTest, IsTheStringAndTheAngleWithBadCharactersReplaced) {
+    Surface surface;
+    Press(surface.bitmap, GetParam().Angle, clBlack, clWhite, GetParam().Text);
+    EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), GetParam().FileName);
+}
+
+const NameCase kNames[] = {
+    {"default_string", "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA", 45, "旋轉字串-45.png"},
+    {"latin", "Hello world", 0, "Hello world-0.png"},
+    {"separators_and_wildcards", "a/b\\c:d*e?f\"g<h>i|j", 90, "a_b_c_d_e_f_g_h_i_j-90.png"},
+    {"control_characters", "tab\there\x7F", 30, "tab_here_-30.png"},
+    {"leading_dots_hide_no_file", "..profile", 60, "profile-60.png"},
+    {"trailing_dots_and_spaces", "end. . ", 120, "end-120.png"},
+    {"empty_string", "", 180, "Tiltwriter-180.png"},
+    {"only_dots", "...", 360, "Tiltwriter-360.png"},
+    {"long_string_is_cut",
+     "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", 0,
+     "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl-0.png"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, PictureFileNameTest, ::testing::ValuesIn(kNames),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
+    Surface surface;
+    EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Tiltwriter.png");
+}
+
+} // namespace
