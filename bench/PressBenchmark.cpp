@@ -2,7 +2,8 @@
 // the record, and TextOut of the default string, at each angle of the angle list, and the same on
 // the 826 × 826 surface of a screen of device pixel ratio 2. Beside it the
 // same work done by cairo's FreeType backend, and FreeType rendering the glyphs at every press,
-// as the yardsticks the drawing is held to.
+// as the yardsticks the drawing is held to. A warm press repeats the same press: its fill
+// rewrites only the pixels the last press drew on, as when a user presses again.
 
 #include "Press.h"
 #include "graphics/FontTesting.h"
@@ -90,6 +91,25 @@ void BM_ColdPressAtRatioTwo(benchmark::State &state) {
 }
 BENCHMARK(BM_ColdPressAtRatioTwo)->Name("cold press at ratio 2/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
 
+// A press whose background differs from the last one's, so that its fill rewrites every pixel
+// (the warm presses above repeat one press, whose fill rewrites only what the last one drew).
+void BM_NewBackgroundPress(benchmark::State &state) {
+    const int angle = static_cast<int>(state.range(0)), ratio = static_cast<int>(state.range(1));
+    TBitmap surface;
+    surface.SetSize(ratio * Side, ratio * Side);
+    surface.SetPixelRatio(ratio);
+    bool white = false;
+    for (auto _ : state) {
+        white = !white;
+        Press(surface, angle, clBlack, white ? clWhite : clCream, DefaultString);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(BM_NewBackgroundPress)
+    ->Name("new background press/angle/ratio")
+    ->ArgsProduct({{0, 45}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_LongString(benchmark::State &state) {
     const int angle = static_cast<int>(state.range(0));
     AnsiString text;
@@ -104,11 +124,15 @@ void BM_LongString(benchmark::State &state) {
 }
 BENCHMARK(BM_LongString)->Name("long string/angle")->Arg(0)->Arg(45)->Arg(180)->Arg(300)->Unit(benchmark::kMicrosecond);
 
+// A fill of the whole surface in a colour other than the one before, which rewrites every pixel
+// (a fill in the same colour rewrites only what was drawn since).
 void BM_FillOnly(benchmark::State &state) {
     TBitmap surface;
     surface.SetSize(Side, Side);
+    bool white = false;
     for (auto _ : state) {
-        surface.Canvas->Brush->Color = clWhite;
+        white = !white;
+        surface.Canvas->Brush->Color = white ? clWhite : clCream;
         surface.Canvas->FillRect(Rect(0, 0, Side, Side));
         benchmark::DoNotOptimize(surface.Bits());
     }

@@ -40,12 +40,7 @@ void TCanvas::FillRect(const TRect &rect) {
             bitmap_.Note() = TPictureNote();
             bitmap_.Note().Background = brush_->GetColor();
         }
-        if (left == 0 && right == bitmap_.GetWidth()) {
-            // Whole rows lie end to end: one run, without a loop head and tail per row.
-            std::fill_n(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
-        } else {
-            for (int y = top; y < bottom; ++y) std::fill(bitmap_.ScanLine(y) + left, bitmap_.ScanLine(y) + right, pixel);
-        }
+        bitmap_.Fill(left, top, right, bottom, pixel);
     }
     bitmap_.Changed();
 }

@@ -32,12 +32,14 @@ void BlendImage(TBitmap &bitmap, const GlyphImage &image, long originX, long ori
     const long left = originX + image.Left, top = originY + image.Top;
     const long y0 = std::max(0L, top), y1 = std::min(height, top + image.Rows);
     if (left >= width || left + image.Width <= 0 || y0 >= y1) return;
+    bitmap.Touched(static_cast<int>(std::max(0L, left)), static_cast<int>(y0), static_cast<int>(std::min(width, left + image.Width)),
+                   static_cast<int>(y1));
     for (long y = y0; y < y1; ++y) {
         const std::size_t row = std::size_t(y - top);
         const GlyphImage::Span span = image.Spans[row];
         const long x0 = std::max(0L, left + span.First), x1 = std::min(width, left + span.Last);
         if (x0 >= x1) continue;
-        blender.Row(bitmap.ScanLine(static_cast<int>(y)) + x0,
+        blender.Row(bitmap.DrawingRow(static_cast<int>(y)) + x0,
                     image.Coverage.data() + row * std::size_t(image.Width) + std::size_t(x0 - left), x1 - x0);
     }
 }
@@ -71,7 +73,10 @@ void FillConvex(TBitmap &bitmap, const std::array<Vec, 4> &points, std::uint32_t
         if (lo > hi) continue;
         const int xStart = static_cast<int>(std::max(0.0, std::ceil(lo - 0.5)));
         const int xEnd = static_cast<int>(std::min<double>(width, std::ceil(hi - 0.5)));
-        if (xStart < xEnd) std::fill(bitmap.ScanLine(y) + xStart, bitmap.ScanLine(y) + xEnd, pixel);
+        if (xStart < xEnd) {
+            std::fill(bitmap.DrawingRow(y) + xStart, bitmap.DrawingRow(y) + xEnd, pixel);
+            bitmap.Touched(xStart, y, xEnd, y + 1);
+        }
     }
 }
 

@@ -75,6 +75,49 @@ TEST(FillRect, AtAPixelRatioCoversTheScaledRectangleAndNeighboursStillMeet) {
     }
 }
 
+// A fill of the whole picture leaves every pixel in the fill's colour, whatever was drawn before
+// and by whichever way: filled whole again in the same colour, the bitmap rewrites only what it
+// knows was drawn since, so it must know of every way of drawing.
+TEST(FillRect, AWholeFillCoversWhateverWasDrawnSinceTheLast) {
+    const struct {
+        const char *name;
+        std::function<void(TBitmap &)> draw;
+    } cases[] = {
+        {"text", [](TBitmap &b) { Press(b, 45, clBlack, clWhite); }},
+        {"text on a solid brush",
+         [](TBitmap &b) {
+             Press(b, 300, clBlack, clWhite);
+             b.Canvas->Brush->Color = clAqua;
+             b.Canvas->TextOut(20, 300, DefaultString);
+         }},
+        {"text at pixel ratio 2",
+         [](TBitmap &b) {
+             b.SetPixelRatio(2);
+             Press(b, 135, clRed, clWhite);
+         }},
+        {"a part filled in another colour",
+         [](TBitmap &b) {
+             b.Canvas->Brush->Color = clRed;
+             b.Canvas->FillRect(Rect(400, 3, 413, 9));
+         }},
+        {"one pixel set through its row", [](TBitmap &b) { b.ScanLine(412)[0] = 0xFF102030u; }},
+    };
+    for (const auto &c : cases) {
+        Surface surface;
+        TCanvas *canvas = surface.bitmap.Canvas;
+        canvas->Brush->Color = clWhite;
+        canvas->FillRect(Rect(0, 0, 413, 413));
+        c.draw(surface.bitmap);
+        surface.bitmap.SetPixelRatio(1);
+        canvas->Brush->Color = clWhite;
+        canvas->FillRect(Rect(0, 0, 413, 413));
+        int left = 0;
+        for (int y = 0; y < 413; ++y)
+            for (int x = 0; x < 413; ++x) left += surface.bitmap.GetPixel(x, y) != 0xFFFFFF;
+        EXPECT_EQ(left, 0) << c.name << ": pixels not filled";
+    }
+}
+
 TEST(FillRect, ASystemColourIsResolvedWhenFilledAndKeptInThePicture) {
     TBitmap bitmap;
     bitmap.SetSize(2, 2);
