@@ -82,7 +82,10 @@ public:
     explicit ImageAccessible(QWidget *widget) : ControlAccessible(widget, QAccessible::Graphic) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return widget()->accessibleName();
-        if (t == QAccessible::Description) return widget()->accessibleDescription();
+        if (t == QAccessible::Description) {
+            if (auto *describer = dynamic_cast<const tw::AccessibleDescriber *>(widget())) return describer->AccessibleDescription();
+            return widget()->accessibleDescription();
+        }
         return ControlAccessible::text(t);
     }
 };
@@ -214,9 +217,14 @@ void tw::MakeAccessibleComboBox(QComboBox *combo) {
     SetAccessibleKind(combo, AccessibleKind::ComboBox);
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo](int index) {
         SelectInList(combo, index);
-        QAccessibleEvent described(combo, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&described);
+        DescriptionChanged(combo);
     });
+}
+
+void tw::DescriptionChanged(QWidget *widget) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void tw::NameComboBox(QComboBox *combo, const QString &name) {

@@ -32,12 +32,17 @@ QImage ImageOf(TBitmap &bitmap) {
 
 // Paints the bitmap's pixels straight from its memory: the image wraps the bitmap's rows without
 // copying them. At the window's own ratio each pixel lands on one device pixel; a picture made
-// for another ratio is scaled smoothly to its place.
-class ImageWidget : public QWidget {
+// for another ratio is scaled smoothly to its place. Assistive tools hear what its canvas drew.
+class ImageWidget : public QWidget, public tw::AccessibleDescriber {
 public:
     explicit ImageWidget(const std::unique_ptr<TBitmap> &bitmap) : bitmap_(bitmap) {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+    QString AccessibleDescription() const override {
+        const TBitmap *bitmap = bitmap_.get();
+        return bitmap ? tw::ToQString(bitmap->GetCanvas()->Describe()) : QString::fromLatin1(TCanvas::NothingDrawn);
     }
 
 protected:
@@ -61,7 +66,6 @@ private:
 TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
     SetWidget(std::make_unique<ImageWidget>(bitmap_));
     tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Image);
-    Widget()->setAccessibleDescription(QString::fromLatin1(TCanvas::NothingDrawn));
     export_ = std::make_unique<tw::PictureExport>(*Widget(), [this]() -> const TBitmap * { return bitmap_.get(); });
     SetBounds(GetLeft(), GetTop(), 105, 105);
 }
@@ -86,10 +90,9 @@ void TImage::MatchWindowPixelRatio() const {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(ToPixels(GetWidth(), ratio), ToPixels(GetHeight(), ratio));
         bitmap->SetPixelRatio(ratio);
-        const TBitmap *drawn = bitmap.get();
-        bitmap->OnChange = [widget, drawn] {
+        bitmap->OnChange = [widget] {
             widget->update();
-            widget->setAccessibleDescription(tw::ToQString(drawn->GetCanvas()->Describe()));
+            tw::DescriptionChanged(widget);
         };
         pictureWidth_ = GetWidth();
         pictureHeight_ = GetHeight();
