@@ -6,7 +6,7 @@
 // rewrites only the pixels the last press drew on, as when a user presses again.
 
 #include "Press.h"
-#include "graphics/FontTesting.h"
+#include "TestPlatform.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "win32/WinGdi.h"
@@ -252,4 +252,12 @@ BENCHMARK(BM_FreeTypeEveryPress)->Name("freetype every press/angle")->Apply(Angl
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The platform as a program without a toolkit sets it up: the system's fonts.
+    tw::PlatformContext platform;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
+#include "TestPlatform.h"
 #include "win32/CodePage.h"
 #include "win32/WinGdi.h"
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const UINT codePage = CodePages[input.ConsumeIntegralInRange<std::size_t>(0, std::size(CodePages) - 1)];
     const std::string text = input.ConsumeRemainingBytesAsString();
 
-    SetACPForTesting(codePage);
+    tw::test::TestPlatform platform(tw::test::WithCodePage(codePage));
     TBitmap bitmap;
     bitmap.SetSize(width, height);
     TCanvas *canvas = bitmap.Canvas;
@@ -54,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     canvas->TextOut(x, y, text);
     canvas->TextWidth(text);
     canvas->TextHeight(text);
-    SetACPForTesting(0);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "runtime/Exception.h"
+#include "win32/PlatformContext.h"
 #include "win32/WinGdi.h"
 
 #include <cerrno>
@@ -70,6 +71,9 @@ int main(int argc, char **argv) {
     // that ends the process between the temporary file and its removal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // The platform as the program sets it up, without a screen: the system's fonts, code page 950
+    // (the options' text is converted to it), 96 pixels per inch.
+    tw::PlatformContext platform;
 
     std::string error;
     const std::optional<tw::RenderOptions> options =

@@ -1,9 +1,10 @@
 // Many presses of "Rotate" through the program's own handler on its real window (Qt's offscreen
 // platform): the time of one press, the font handles left alive, and how much the resident memory
 // grows over 10,000 presses after a warm-up.
+#include "TestPlatform.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "win32/WinGdi.h"
+#include "app/ProcessStartup.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -40,14 +41,13 @@ BENCHMARK(BM_PressThroughTheHandler)->Iterations(10000)->Unit(benchmark::kMicros
 
 int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qt(argc, argv);
-    Application = new TApplication(nullptr);
+    benchmark::Initialize(&argc, argv);
+    // The platform as the program sets it up, fonts and all.
+    tw::ProcessStartup startup(argc, argv);
     Application->CreateForm<TForm1>(&Form1);
     Form1->Show();
     QApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete Application;
     return 0;
 }

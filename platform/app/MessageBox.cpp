@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "controls/QtBridge.h"
+#include "win32/PlatformContext.h"
 #include "win32/WinUser.h"
 
 #include <QApplication>
@@ -11,11 +12,6 @@
 namespace tw {
 
 namespace {
-MessageBoxSink &Sink() {
-    static MessageBoxSink sink;
-    return sink;
-}
-
 constexpr UINT ButtonsMask = 0x0F;
 constexpr UINT IconMask = 0xF0;
 constexpr UINT DefaultButtonMask = 0xF00;
@@ -24,10 +20,8 @@ constexpr UINT IconWarning = 0x30;
 constexpr UINT IconInformation = 0x40;
 } // namespace
 
-void SetMessageBoxSinkForTesting(MessageBoxSink sink) { Sink() = std::move(sink); }
-
 int ShowMessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {
-    if (Sink()) return Sink()(text, caption, flags);
+    if (const MessageBoxReporter &reporter = Platform().MessageBox()) return reporter(text, caption, flags);
     if (qApp == nullptr) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return IDOK;

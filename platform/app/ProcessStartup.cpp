@@ -4,7 +4,8 @@
 #include "DesktopSession.h"
 #include "SystemColors.h"
 #include "ToolkitApplication.h"
-#include "graphics/Screen.h"
+#include "controls/HandlerGuard.h"
+#include "graphics/FontMatcher.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,8 +25,10 @@ class PaletteWatcher : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-            SetSystemColorsFromPalette(QApplication::palette());
-            if (Application != nullptr) Application->SysColorsChanged();
+            Guarded([] {
+                SetSystemColorsFromPalette(QApplication::palette());
+                if (Application != nullptr) Application->SysColorsChanged();
+            });
         }
         return false;
     }
@@ -33,7 +36,7 @@ protected:
 
 } // namespace
 
-ProcessStartup::ProcessStartup(int &argc, char **argv) {
+ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings) {
     // Pixels are device pixels: the layout's own scaling rule is the only scaling.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
@@ -45,8 +48,12 @@ ProcessStartup::ProcessStartup(int &argc, char **argv) {
     }
     fixedSizes_ = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        SetScreenPixelsPerInch(static_cast<int>(std::lround(screen->logicalDotsPerInchY())));
+    if (settings.PixelsPerInch <= 0)
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            settings.PixelsPerInch = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    // The toolkit's own fontconfig configuration: the font files are read once for both.
+    if (settings.Fonts == nullptr) settings.Fonts = ProcessFontConfiguration();
+    platform_ = std::make_unique<PlatformContext>(std::move(settings));
     SetSystemColorsFromPalette(QApplication::palette());
     paletteWatcher_ = std::make_unique<PaletteWatcher>();
     app_->installEventFilter(paletteWatcher_.get());
@@ -59,6 +66,7 @@ ProcessStartup::~ProcessStartup() {
     app_->removeEventFilter(paletteWatcher_.get());
     paletteWatcher_.reset();
     fixedSizes_.reset();
+    platform_.reset();
     app_.reset();
 }
 

@@ -1,28 +1,49 @@
 #include "HandlerGuard.h"
 
 #include "runtime/Exception.h"
+#include "win32/PlatformContext.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <cstdio>
+
 namespace tw {
 
 namespace {
-ErrorReporter &Reporter() {
-    static ErrorReporter reporter;
-    return reporter;
+
+// The last resort, where no reporter is installed or the reporter fails itself: the error goes to
+// standard error, so that it is never lost without a word.
+void WriteToStandardError(std::exception_ptr error) noexcept {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "Tiltwriter: %s\n", e.Message.c_str());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Tiltwriter: %s\n", e.what());
+    } catch (...) {
+        std::fputs("Tiltwriter: an unexpected error occurred\n", stderr);
+    }
 }
-bool reportWaiting = false;
 
 void Report(std::exception_ptr error) noexcept {
     try {
-        if (Reporter()) Reporter()(error);
+        const ErrorReporter &reporter = Platform().Errors();
+        if (!reporter) return WriteToStandardError(error);
+        reporter(error);
     } catch (...) {
+        WriteToStandardError(error);
+        WriteToStandardError(std::current_exception());
     }
 }
+
+// Whether a report from ReportWhenUnwound waits in the event queue or shows; only ever touched on
+// the user-interface thread.
+bool reportWaiting = false;
+
 } // namespace
 
-void SetErrorReporter(ErrorReporter reporter) { Reporter() = std::move(reporter); }
+void SetErrorReporter(ErrorReporter reporter) { Platform().SetErrorReporter(std::move(reporter)); }
 
 void Guarded(const std::function<void()> &call) noexcept {
     try {

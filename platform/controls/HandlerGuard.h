@@ -1,12 +1,15 @@
 #pragma once
 
+#include "win32/PlatformContext.h"
+
 #include <exception>
 #include <functional>
 
-// Every call from the toolkit into the program's code (a click, a form's creation event) runs
-// through Guarded, because no exception may cross into the toolkit. An EAbort is dropped without a
-// word; any other error goes to the reporter, which the application installs (its error box). The
-// reporter runs inside the guard too: if it fails itself, that failure is dropped.
+// Every call from the toolkit into the program's code (a click, a form's creation event, a change
+// of the desktop's palette) runs through Guarded, because no exception may cross into the toolkit.
+// An EAbort is dropped without a word; any other error goes to the platform's error reporter, which
+// the application installs (its error box). Where none is installed, or the reporter fails itself,
+// the error is written to standard error.
 namespace tw {
 
 void Guarded(const std::function<void()> &call) noexcept;
@@ -17,7 +20,7 @@ void Guarded(const std::function<void()> &call) noexcept;
 // further ones are dropped: a failure that repeats at every repaint gives one box, not a stream.
 void ReportWhenUnwound(std::exception_ptr error) noexcept;
 
-using ErrorReporter = std::function<void(std::exception_ptr error)>;
+// Installs the reporter in the current platform context; null removes it.
 void SetErrorReporter(ErrorReporter reporter);
 
 } // namespace tw

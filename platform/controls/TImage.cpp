@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "PictureExport.h"
 #include "QtBridge.h"
+#include "win32/PlatformContext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,14 +13,14 @@
 
 namespace {
 
-double devicePixelRatioForTesting = 0;
-
 // The device pixel ratio of the widget's window, or of the densest screen before the window
-// exists: 1 on X11 (the layout scales instead), the output scale on Wayland.
+// exists: 1 on X11 (the layout scales instead), the output scale on Wayland; or the one the
+// platform's settings give.
 double WindowPixelRatio(const QWidget *widget) {
-    if (devicePixelRatioForTesting > 0) return devicePixelRatioForTesting;
-    const double ratio = widget->devicePixelRatioF();
-    return ratio > 0 ? ratio : 1;
+    const auto &setting = tw::Platform().Settings().DevicePixelRatio;
+    const double ratio = setting ? setting() : widget->devicePixelRatioF();
+    // Nothing sensible lies outside what a bitmap takes.
+    return ratio >= 1.0 / 16 && ratio <= 16 ? ratio : 1;
 }
 
 int ToPixels(int length, double ratio) { return static_cast<int>(std::lround(length * ratio)); }
@@ -75,8 +76,6 @@ TImage::~TImage() {
     export_.reset();
     if (bitmap_) bitmap_->OnChange = nullptr;
 }
-
-void SetDevicePixelRatioForTesting(double ratio) { devicePixelRatioForTesting = ratio; }
 
 TCanvas *TImage::GetCanvas() const {
     MatchWindowPixelRatio();

@@ -51,6 +51,3 @@ private:
     std::unique_ptr<tw::PictureExport> export_;
 };
 
-// Test seam: while above 0, the device pixel ratio every image takes its window to have, in place
-// of the one Qt reports.
-void SetDevicePixelRatioForTesting(double ratio);

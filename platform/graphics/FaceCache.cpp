@@ -49,11 +49,6 @@ bool Face::ActivateSize(FT_F26Dot6 em) {
     return true;
 }
 
-FaceCache &FaceCache::Instance() {
-    static FaceCache cache;
-    return cache;
-}
-
 FaceCache::FaceCache() { FT_Init_FreeType(&library_); }
 
 FaceCache::~FaceCache() {

@@ -48,11 +48,11 @@ private:
     FT_F26Dot6 activeEm_ = -1;
 };
 
-// The process's FreeType library and every face it has opened, each font file opened once for
-// the life of the process.
+// The platform's FreeType library and every face it has opened, each font file opened once for
+// the life of the platform.
 class FaceCache {
 public:
-    static FaceCache &Instance();
+    FaceCache();
     ~FaceCache();
     FaceCache(const FaceCache &) = delete;
     FaceCache &operator=(const FaceCache &) = delete;
@@ -64,8 +64,6 @@ public:
     std::size_t OpenCount() const { return openCount_; }
 
 private:
-    FaceCache();
-
     FT_Library library_ = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
     std::size_t openCount_ = 0;

@@ -18,27 +18,20 @@ std::size_t FontCache::KeyHash::operator()(const Key &key) const {
     return hash;
 }
 
-FontCache &FontCache::Instance() {
-    static FontCache cache;
-    return cache;
-}
-
-FontCache::FontCache() = default;
+FontCache::FontCache(FontMatcher &matcher) : matcher_(matcher) {}
 FontCache::~FontCache() = default;
 
 RealizedFont *FontCache::Get(const LOGFONTA &record) {
     Key key;
     std::memcpy(key.data(), &record, sizeof record);
-    FontMatcher &matcher = FontMatcher::Instance();
-    if (matcher.Faulted()) return nullptr;
     // A press draws with the record it drew with before far more often than not.
     if (last_ != nullptr && key == lastKey_) return last_;
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        Face *primary = matcher.MatchPrimary(record);
+        Face *primary = matcher_.MatchPrimary(record);
         if (primary == nullptr) return nullptr;
         if (fonts_.size() >= MaxFonts) fonts_.clear();
-        it = fonts_.emplace(key, std::make_unique<RealizedFont>(record, primary)).first;
+        it = fonts_.emplace(key, std::make_unique<RealizedFont>(record, primary, matcher_)).first;
     }
     lastKey_ = key;
     last_ = it->second.get();

@@ -9,13 +9,14 @@
 
 namespace tw {
 
+class FontMatcher;
 class RealizedFont;
 
 // Realised fonts by their logical font record, byte for byte. Holds a bounded number: when full
 // it starts afresh, which costs a few glyph lookups but never reopens a face.
 class FontCache {
 public:
-    static FontCache &Instance();
+    explicit FontCache(FontMatcher &matcher);
     ~FontCache();
     FontCache(const FontCache &) = delete;
     FontCache &operator=(const FontCache &) = delete;
@@ -25,13 +26,12 @@ public:
     RealizedFont *Get(const LOGFONTA &record);
 
 private:
-    FontCache();
-
     using Key = std::array<unsigned char, sizeof(LOGFONTA)>;
     struct KeyHash {
         std::size_t operator()(const Key &key) const;
     };
 
+    FontMatcher &matcher_;
     std::unordered_map<Key, std::unique_ptr<RealizedFont>, KeyHash> fonts_;
     Key lastKey_{};
     RealizedFont *last_ = nullptr;

@@ -66,18 +66,21 @@ bool FileAndIndex(FcPattern *font, std::string &file, int &index) {
 
 } // namespace
 
-FontMatcher &FontMatcher::Instance() {
-    static FontMatcher matcher;
-    return matcher;
+FontConfiguration AdoptFontConfiguration(FcConfig *config) {
+    if (config == nullptr) return nullptr;
+    return FontConfiguration(config, [](FcConfig *c) { FcConfigDestroy(c); });
 }
 
-FontMatcher::FontMatcher() { config_ = FcInitLoadConfigAndFonts(); }
-
-FontMatcher::~FontMatcher() {
-    for (auto &[request, list] : candidates_)
-        for (Candidate &c : list) FcCharSetDestroy(static_cast<FcCharSet *>(c.charset));
-    if (config_ != nullptr) FcConfigDestroy(static_cast<FcConfig *>(config_));
+FontConfiguration ProcessFontConfiguration() {
+    FcConfig *config = FcConfigGetCurrent();
+    return config == nullptr ? nullptr : AdoptFontConfiguration(FcConfigReference(config));
 }
+
+FontConfiguration OwnFontConfiguration() { return AdoptFontConfiguration(FcInitLoadConfigAndFonts()); }
+
+FontMatcher::FontMatcher(FontConfiguration config, FaceCache &faces) : config_(std::move(config)), faces_(faces) {}
+
+FontMatcher::~FontMatcher() = default;
 
 FontMatcher::Request FontMatcher::RequestFor(const LOGFONTA &record) {
     Request request;
@@ -92,7 +95,7 @@ FontMatcher::Request FontMatcher::RequestFor(const LOGFONTA &record) {
 }
 
 Face *FontMatcher::MatchPrimary(const LOGFONTA &record) {
-    if (fault_ || config_ == nullptr) return nullptr;
+    if (config_ == nullptr) return nullptr;
     const Request request = RequestFor(record);
     auto it = primaries_.find(request);
     if (it == primaries_.end()) it = primaries_.emplace(request, FindPrimary(request)).first;
@@ -107,56 +110,54 @@ Face *FontMatcher::FindPrimary(const Request &request) {
             if (Face *face = MatchFamily(request, substitute)) return face;
     // No face of that name: the first acceptable face in fontconfig's ranking for the request.
     for (const Candidate &candidate : CandidatesFor(request))
-        if (Face *face = FaceCache::Instance().Open(candidate.file, candidate.index)) return face;
+        if (Face *face = faces_.Open(candidate.file, candidate.index)) return face;
     return nullptr;
 }
 
 // The best face of exactly that family in the acceptable formats, or null.
 Face *FontMatcher::MatchFamily(const Request &request, const std::string &family) {
-    auto *config = static_cast<FcConfig *>(config_);
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.weight);
-    FcPatternAddInteger(pattern, FC_SLANT, request.slant);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcConfig *config = config_.get();
+    const FcPatternPtr pattern(FcPatternCreate());
+    if (!pattern) return nullptr;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.weight);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, request.slant);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcFontSet *set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
-    Face *found = nullptr;
-    if (set != nullptr) {
-        for (int i = 0; i < set->nfont && found == nullptr; ++i) {
-            FcPattern *font = set->fonts[i];
-            if (!HasFamily(font, family) || !AcceptableFormat(font, request.trueTypeOnly)) continue;
-            std::string file;
-            int index = 0;
-            if (FileAndIndex(font, file, index)) found = FaceCache::Instance().Open(file, index);
-        }
-        FcFontSetDestroy(set);
+    const FcFontSetPtr set(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+    if (!set) return nullptr;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern *font = set->fonts[i];
+        if (!HasFamily(font, family) || !AcceptableFormat(font, request.trueTypeOnly)) continue;
+        std::string file;
+        int index = 0;
+        if (FileAndIndex(font, file, index))
+            if (Face *found = faces_.Open(file, index)) return found;
     }
-    FcPatternDestroy(pattern);
-    return found;
+    return nullptr;
 }
 
 const std::vector<FontMatcher::Candidate> &FontMatcher::CandidatesFor(const Request &request) {
     auto it = candidates_.find(request);
     if (it != candidates_.end()) return it->second;
     std::vector<Candidate> list;
-    auto *config = static_cast<FcConfig *>(config_);
-    FcPattern *pattern = FcPatternCreate();
-    if (!request.family.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(request.family.c_str()));
-    if (request.family == KaiName)
-        for (const char *substitute : KaiSubstitutes)
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(substitute));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.weight);
-    FcPatternAddInteger(pattern, FC_SLANT, request.slant);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet *set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
-    if (set != nullptr) {
-        for (int i = 0; i < set->nfont; ++i) {
+    FcConfig *config = config_.get();
+    const FcPatternPtr pattern(FcPatternCreate());
+    if (pattern) {
+        if (!request.family.empty())
+            FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(request.family.c_str()));
+        if (request.family == KaiName)
+            for (const char *substitute : KaiSubstitutes)
+                FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(substitute));
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.weight);
+        FcPatternAddInteger(pattern.get(), FC_SLANT, request.slant);
+        FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        const FcFontSetPtr set(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+        for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern *font = set->fonts[i];
             if (!AcceptableFormat(font, request.trueTypeOnly)) continue;
             Candidate candidate;
@@ -164,25 +165,23 @@ const std::vector<FontMatcher::Candidate> &FontMatcher::CandidatesFor(const Requ
             if (!FileAndIndex(font, candidate.file, candidate.index) ||
                 FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch)
                 continue;
-            candidate.charset = FcCharSetCopy(charset);
+            candidate.charset.reset(FcCharSetCopy(charset));
             list.push_back(std::move(candidate));
         }
-        FcFontSetDestroy(set);
     }
-    FcPatternDestroy(pattern);
     return candidates_.emplace(request, std::move(list)).first->second;
 }
 
 Face *FontMatcher::MatchFallback(const LOGFONTA &record, char32_t c) {
-    if (fault_ || config_ == nullptr) return nullptr;
+    if (config_ == nullptr) return nullptr;
     const Request request = RequestFor(record);
     auto key = std::make_pair(request, c);
     auto it = fallbacks_.find(key);
     if (it != fallbacks_.end()) return it->second;
     Face *found = nullptr;
     for (const Candidate &candidate : CandidatesFor(request)) {
-        if (!FcCharSetHasChar(static_cast<FcCharSet *>(candidate.charset), c)) continue;
-        Face *face = FaceCache::Instance().Open(candidate.file, candidate.index);
+        if (!FcCharSetHasChar(candidate.charset.get(), c)) continue;
+        Face *face = faces_.Open(candidate.file, candidate.index);
         if (face != nullptr && face->HasChar(c)) {
             found = face;
             break;

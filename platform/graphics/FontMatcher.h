@@ -1,8 +1,12 @@
 #pragma once
 
+#include "../win32/PlatformContext.h"
 #include "../win32/WinGdi.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -10,32 +14,51 @@
 namespace tw {
 
 class Face;
+class FaceCache;
+
+// Owners of fontconfig objects, each releasing its object with fontconfig's own call.
+struct FcPatternDeleter {
+    void operator()(FcPattern *pattern) const { FcPatternDestroy(pattern); }
+};
+struct FcFontSetDeleter {
+    void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
+};
+struct FcCharSetDeleter {
+    void operator()(FcCharSet *charset) const { FcCharSetDestroy(charset); }
+};
+using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
+using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
+using FcCharSetPtr = std::unique_ptr<FcCharSet, FcCharSetDeleter>;
+
+// Takes over one reference to `config` (null gives null).
+FontConfiguration AdoptFontConfiguration(FcConfig *config);
+// The process's current configuration, the one the toolkit reads too, loaded if nobody has yet;
+// null if fontconfig cannot load one. Whoever made it (the toolkit) releases it at the end; a
+// program without a toolkit takes OwnFontConfiguration instead.
+FontConfiguration ProcessFontConfiguration();
+// A configuration of its own, loaded from the system's fontconfig files and released with the
+// last copy; null if fontconfig cannot load one.
+FontConfiguration OwnFontConfiguration();
 
 // Finds faces for a logical font record through fontconfig: the face the record names, a
 // substitute for a name the machine lacks, and per character a face that has the character when
 // the chosen one does not. Only scalable faces are considered, and only TrueType faces when the
-// record's output precision is OUT_TT_ONLY_PRECIS. Results are kept for the life of the process.
+// record's output precision is OUT_TT_ONLY_PRECIS. Results are kept for the matcher's life; the
+// faces come from `faces`, which outlives it. A null configuration matches nothing.
 class FontMatcher {
 public:
-    static FontMatcher &Instance();
+    FontMatcher(FontConfiguration config, FaceCache &faces);
     ~FontMatcher();
     FontMatcher(const FontMatcher &) = delete;
     FontMatcher &operator=(const FontMatcher &) = delete;
 
-    // The face the record asks for, or null when no acceptable face exists (or the fault seam is
-    // set).
+    // The face the record asks for, or null when no acceptable face exists.
     Face *MatchPrimary(const LOGFONTA &record);
     // Another acceptable face, as close to the primary one as fontconfig ranks it, that has the
     // character; null when none has it.
     Face *MatchFallback(const LOGFONTA &record, char32_t c);
 
-    // Test seam: while set, no face matches any record.
-    void SetFault(bool fail) { fault_ = fail; }
-    bool Faulted() const { return fault_; }
-
 private:
-    FontMatcher();
-
     struct Request {
         std::string family; // UTF-8
         bool trueTypeOnly;
@@ -47,7 +70,7 @@ private:
     struct Candidate {
         std::string file;
         int index;
-        void *charset; // FcCharSet*, referenced
+        FcCharSetPtr charset;
     };
 
     static Request RequestFor(const LOGFONTA &record);
@@ -55,8 +78,8 @@ private:
     Face *MatchFamily(const Request &request, const std::string &family);
     const std::vector<Candidate> &CandidatesFor(const Request &request);
 
-    void *config_ = nullptr; // FcConfig*
-    bool fault_ = false;
+    FontConfiguration config_;
+    FaceCache &faces_;
     std::map<Request, Face *> primaries_;
     std::map<Request, std::vector<Candidate>> candidates_;
     std::map<std::pair<Request, char32_t>, Face *> fallbacks_;

@@ -27,11 +27,6 @@ std::size_t GlyphCache::KeyHash::operator()(const Key &key) const {
     return h;
 }
 
-GlyphCache &GlyphCache::Instance() {
-    static GlyphCache cache;
-    return cache;
-}
-
 void GlyphCache::Clear() {
     images_.clear();
     bytes_ = 0;

@@ -46,7 +46,7 @@ public:
         bool operator==(const Key &) const = default;
     };
 
-    static GlyphCache &Instance();
+    GlyphCache() = default;
     GlyphCache(const GlyphCache &) = delete;
     GlyphCache &operator=(const GlyphCache &) = delete;
 
@@ -58,7 +58,6 @@ public:
     void Clear();
 
 private:
-    GlyphCache() = default;
     static bool Render(Face &face, const Key &key, const FT_Matrix &matrix, GlyphImage &image);
 
     struct KeyHash {

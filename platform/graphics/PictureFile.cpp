@@ -84,6 +84,9 @@ bool Encode(Encoder &encoder, const TBitmap &picture) {
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!encoder.chunks.empty()) png_set_text(png, info, encoder.chunks.data(), int(encoder.chunks.size()));
+    // A surface is flat colour with a thin line of text: rows predict nothing, so unfiltered rows
+    // compress as well or better, and trying every filter on every row only costs time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *source = picture.ScanLine(y);
@@ -187,7 +190,6 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
     }
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
     // The new file is hidden beside the old one, so that the rename stays on one file system.
     std::string temporary;
@@ -195,9 +197,10 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
     unsigned seed = unsigned(::getpid()) * 2654435761u ^ unsigned(std::time(nullptr));
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         seed = seed * 1103515245u + 12345u;
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x", seed);
-        temporary = folder + "/." + name + suffix;
+        // Not named after the file, whose name may already be as long as a name can be.
+        char hidden[32];
+        std::snprintf(hidden, sizeof hidden, "/.tiltwriter-%08x.tmp", seed);
+        temporary = folder + hidden;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return Reason(errno);
     }

@@ -22,7 +22,8 @@ constexpr std::int64_t DefaultEmPixels = 12;
 
 } // namespace
 
-RealizedFont::RealizedFont(const LOGFONTA &record, Face *primary) : record_(record), primary_(primary) {
+RealizedFont::RealizedFont(const LOGFONTA &record, Face *primary, FontMatcher &matcher)
+    : record_(record), primary_(primary), matcher_(matcher) {
     // Height: negative is the em height, positive the cell height (ascent plus descent).
     const double cellUnits = std::max(1, primary_->WinAscent() + primary_->WinDescent());
     double emPixels;
@@ -70,7 +71,7 @@ RealizedFont::Glyph RealizedFont::Resolve(char32_t c) {
     FT_UInt index = FT_Get_Char_Index(primary_->Handle(), c);
     Face *face = primary_;
     if (index == 0) {
-        if (Face *fallback = FontMatcher::Instance().MatchFallback(record_, c)) {
+        if (Face *fallback = matcher_.MatchFallback(record_, c)) {
             face = fallback;
             index = FT_Get_Char_Index(fallback->Handle(), c);
         }

@@ -10,6 +10,7 @@
 namespace tw {
 
 class Face;
+class FontMatcher;
 
 // A logical font record made real: its face, its em size, its cell metrics and its angle, and
 // for each character the face, glyph and advance that draw it. Every press makes a new font
@@ -22,7 +23,8 @@ public:
         double advance = 0;   // unturned advance width in pixels, unhinted
     };
 
-    RealizedFont(const LOGFONTA &record, Face *primary);
+    // `matcher` finds the faces for characters the primary face lacks; it outlives the font.
+    RealizedFont(const LOGFONTA &record, Face *primary, FontMatcher &matcher);
     RealizedFont(const RealizedFont &) = delete;
     RealizedFont &operator=(const RealizedFont &) = delete;
 
@@ -45,6 +47,7 @@ private:
 
     LOGFONTA record_;
     Face *primary_;
+    FontMatcher &matcher_;
     FT_F26Dot6 em_ = 64;
     int ascent_ = 0;
     int descent_ = 0;

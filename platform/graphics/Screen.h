@@ -1,7 +1,6 @@
 #pragma once
 
-// The screen's logical pixels per inch in the vertical direction, taken once when the program
-// starts; 96 where there is no screen. Fonts made afterwards take it as their PixelsPerInch.
+// The screen's logical pixels per inch in the vertical direction, as the platform was set up with
+// (the start-up takes it from the screen); 96 where there is no screen. New fonts take it as their
+// PixelsPerInch.
 int ScreenPixelsPerInch();
-// Set by the application at start-up from the screen, and by tests (120, 144).
-void SetScreenPixelsPerInch(int pixelsPerInch);

@@ -1,6 +1,7 @@
 #include "TBitmap.h"
 
 #include "../runtime/Exception.h"
+#include "../win32/PlatformContext.h"
 #include "TCanvas.h"
 
 #include <algorithm>
@@ -8,28 +9,21 @@
 #include <new>
 
 namespace {
-bool bitmapCreationFault = false;
-
-// The largest picture a bitmap takes: 2^28 pixels (1 GiB). Larger requests are refused the way
-// the system refuses a bitmap it cannot hold, rather than left to fail somewhere deeper.
-constexpr std::size_t MaxPixels = std::size_t(1) << 28;
-
 [[noreturn]] void OutOfResources() { throw EOutOfResources("Out of system resources"); }
 } // namespace
-
-void SetBitmapCreationFaultForTesting(bool fail) { bitmapCreationFault = fail; }
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
 
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int width, int height) {
-    if (bitmapCreationFault) OutOfResources();
     // A negative extent makes an empty picture.
     width = std::max(width, 0);
     height = std::max(height, 0);
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    if (count > MaxPixels) OutOfResources();
+    // Larger requests are refused the way the system refuses a bitmap it cannot hold, rather than
+    // left to fail somewhere deeper.
+    if (count > tw::Platform().BitmapPixelLimit()) OutOfResources();
     try {
         std::vector<std::uint32_t> pixels(count, 0xFFFFFFFFu);
         pixels_.swap(pixels);

@@ -26,8 +26,8 @@ struct TPictureNote {
 
 // An off-screen picture of 32-bit pixels, each 0xFFRRGGBB in a native-endian 32-bit word, rows
 // top to bottom without padding: the layout a Qt image of format RGB32 shows without a copy.
-// A new bitmap is 0 × 0; SetSize makes it white. Making a picture the system cannot hold raises
-// EOutOfResources.
+// A new bitmap is 0 × 0; SetSize makes it white. Making a picture the system cannot hold (more
+// pixels than the platform's limit, or more memory than there is) raises EOutOfResources.
 class TBitmap {
 public:
     TBitmap();
@@ -93,6 +93,3 @@ private:
     std::unique_ptr<TCanvas> canvas_;
     TPictureNote note_;
 };
-
-// Test seam: while set, making a bitmap picture of any size raises EOutOfResources.
-void SetBitmapCreationFaultForTesting(bool fail);

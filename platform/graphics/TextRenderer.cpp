@@ -2,6 +2,7 @@
 
 #include "../win32/CodePage.h"
 #include "../win32/CodePointDecoder.h"
+#include "../win32/PlatformContext.h"
 #include "FaceCache.h"
 #include "FontCache.h"
 #include "GlyphCache.h"
@@ -98,7 +99,7 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
 void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
                         COLORREF color, std::optional<COLORREF> background) {
     if (text.empty()) return;
-    RealizedFont *font = FontCache::Instance().Get(record);
+    RealizedFont *font = Platform().Fonts().Get(record);
     if (font == nullptr) return;
 
     const double c = font->Cos(), s = font->Sin();
@@ -137,7 +138,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
     if (tMax < -reach || tMin > reach) return; // the baseline passes wide of the surface
 
     CoverageBlender blender(PixelOf(color));
-    GlyphCache &glyphs = GlyphCache::Instance();
+    GlyphCache &glyphs = Platform().Glyphs();
     const CodePointDecoder decoder(CP_ACP);
     std::u32string chunk;
     chunk.reserve(DecodeChunk + 8);
@@ -167,13 +168,13 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
 }
 
 int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
-    RealizedFont *font = FontCache::Instance().Get(record);
+    RealizedFont *font = Platform().Fonts().Get(record);
     if (font == nullptr) return 0;
     return static_cast<int>(std::lround(AdvanceWidth(*font, text)));
 }
 
 int TextRenderer::Height(const LOGFONTA &record) {
-    RealizedFont *font = FontCache::Instance().Get(record);
+    RealizedFont *font = Platform().Fonts().Get(record);
     return font == nullptr ? 0 : font->CellHeight();
 }
 

@@ -1,15 +1,13 @@
 #include "CodePage.h"
 
 #include "CodePointDecoder.h"
+#include "PlatformContext.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
 namespace {
-
-constexpr UINT DefaultAnsiCodePage = 950;
-UINT ansiCodePage = DefaultAnsiCodePage;
 
 void AppendUtf16(std::u16string &out, char32_t c) {
     if (c >= 0x10000 && c <= 0x10FFFF) {
@@ -44,9 +42,7 @@ std::u32string CodePointsOf(std::u16string_view text) {
 
 } // namespace
 
-UINT GetACP() { return ansiCodePage; }
-
-void SetACPForTesting(UINT codePage) { ansiCodePage = codePage == 0 ? DefaultAnsiCodePage : codePage; }
+UINT GetACP() { return tw::Platform().AnsiCodePage(); }
 
 std::u32string AnsiToCodePoints(std::string_view text, UINT codePage) {
     std::u32string out;
@@ -67,12 +63,11 @@ std::u16string AnsiToWide(std::string_view text, UINT codePage) {
 std::string WideToAnsi(std::u16string_view text, UINT codePage) {
     const std::u32string points = CodePointsOf(text);
     std::string out;
-    void *converter = tw::CachedIconv(tw::Utf32Name(), tw::IconvCodePageName(codePage));
-    if (converter == nullptr) {
+    iconv_t cd = tw::Platform().Converters().Get(tw::Utf32Name(), tw::IconvCodePageName(codePage));
+    if (cd == nullptr) {
         for (char32_t c : points) out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
         return out;
     }
-    iconv_t cd = static_cast<iconv_t>(converter);
     char *in = const_cast<char *>(reinterpret_cast<const char *>(points.data()));
     std::size_t inLeft = points.size() * sizeof(char32_t);
     out.resize(points.size() * 2 + 16);

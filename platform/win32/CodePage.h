@@ -8,10 +8,8 @@
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
 
-// The process's ANSI code page: 950 (Big5) unless a test has set another one.
+// The platform's ANSI code page, the one CP_ACP stands for: 950 (Big5) in the program.
 UINT GetACP();
-// Test seam: the ANSI code page that CP_ACP stands for. 0 restores 950.
-void SetACPForTesting(UINT codePage);
 
 // Code page text to UTF-16 and back. Both are total: a byte that does not decode, a lead byte
 // without its trail byte or with a bad one becomes one U+FFFD; a character the code page cannot

@@ -1,41 +1,17 @@
 #include "CodePointDecoder.h"
 
 #include "CodePage.h"
+#include "PlatformContext.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <iconv.h>
-#include <map>
 #include <utility>
 
 namespace tw {
 
 namespace {
-
-// iconv_open loads a conversion module and costs far more than a short conversion, so each
-// thread keeps the descriptors it has opened for its lifetime.
-class IconvCache {
-public:
-    IconvCache() = default;
-    IconvCache(const IconvCache &) = delete;
-    IconvCache &operator=(const IconvCache &) = delete;
-    ~IconvCache() {
-        for (auto &[names, cd] : descriptors_)
-            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    }
-
-    iconv_t Get(const std::string &from, const std::string &to) {
-        auto key = std::make_pair(from, to);
-        auto it = descriptors_.find(key);
-        if (it == descriptors_.end())
-            it = descriptors_.emplace(std::move(key), iconv_open(to.c_str(), from.c_str())).first;
-        return it->second;
-    }
-
-private:
-    std::map<std::pair<std::string, std::string>, iconv_t> descriptors_;
-};
 
 bool IsDoubleByteCodePage(UINT codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
@@ -54,9 +30,16 @@ std::string IconvCodePageName(UINT codePage) {
     return "CP" + std::to_string(codePage);
 }
 
-void *CachedIconv(const std::string &from, const std::string &to) {
-    thread_local IconvCache cache;
-    iconv_t cd = cache.Get(from, to);
+IconvCache::~IconvCache() {
+    for (auto &[names, cd] : descriptors_)
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+}
+
+iconv_t IconvCache::Get(const std::string &from, const std::string &to) {
+    auto key = std::make_pair(from, to);
+    auto it = descriptors_.find(key);
+    if (it == descriptors_.end()) it = descriptors_.emplace(std::move(key), iconv_open(to.c_str(), from.c_str())).first;
+    iconv_t cd = it->second;
     if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return cd;
@@ -64,7 +47,7 @@ void *CachedIconv(const std::string &from, const std::string &to) {
 
 CodePointDecoder::CodePointDecoder(UINT codePage) {
     if (codePage == CP_ACP) codePage = GetACP();
-    converter_ = CachedIconv(IconvCodePageName(codePage), Utf32Name());
+    converter_ = Platform().Converters().Get(IconvCodePageName(codePage), Utf32Name());
     doubleByte_ = IsDoubleByteCodePage(codePage);
 }
 
@@ -78,7 +61,7 @@ std::size_t CodePointDecoder::Decode(std::string_view text, std::size_t pos, std
         return pos;
     }
 
-    iconv_t cd = static_cast<iconv_t>(converter_);
+    iconv_t cd = converter_;
     out.resize(start + maxCount);
     std::size_t produced = 0;
     while (pos < text.size() && produced < maxCount) {

@@ -3,8 +3,11 @@
 #include "WinTypes.h"
 
 #include <cstddef>
+#include <iconv.h>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tw {
 
@@ -23,15 +26,29 @@ public:
     std::size_t Decode(std::string_view text, std::size_t pos, std::u32string &out, std::size_t maxCount) const;
 
 private:
-    void *converter_ = nullptr; // iconv_t from the per-thread cache; null: Latin-1
+    iconv_t converter_ = nullptr; // from the platform's cache; null: Latin-1
     bool doubleByte_ = false;   // a DBCS code page: a bad pair is one character, not two
 };
 
 // The iconv name of a Windows code page ("CP950", "UTF-8"); CP_ACP is resolved first.
 std::string IconvCodePageName(UINT codePage);
-// A cached iconv descriptor from `from` to `to`, or null if iconv knows no such conversion. The
-// descriptor is reset before it is returned and stays owned by the cache.
-void *CachedIconv(const std::string &from, const std::string &to);
+
+// The iconv descriptors opened so far, each kept for the life of the platform: iconv_open loads a
+// conversion module and costs far more than a short conversion.
+class IconvCache {
+public:
+    IconvCache() = default;
+    ~IconvCache();
+    IconvCache(const IconvCache &) = delete;
+    IconvCache &operator=(const IconvCache &) = delete;
+
+    // The descriptor from `from` to `to`, reset, or null if iconv knows no such conversion. It
+    // stays owned by the cache.
+    iconv_t Get(const std::string &from, const std::string &to);
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> descriptors_;
+};
 // The iconv name of native-endian UTF-32.
 const char *Utf32Name();
 

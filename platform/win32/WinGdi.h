@@ -91,8 +91,5 @@ HFONT CreateFontIndirectA(const LOGFONTA *lplf);
 int GetObjectA(HGDIOBJ h, int c, LPVOID pv);
 BOOL DeleteObject(HGDIOBJ ho);
 
-// How many font handles are alive now: what tests count to catch a leak.
-std::size_t LiveFontHandleCount();
-
 // The record a live font handle was made from, for the text renderer; false for an unknown handle.
 bool GetFontRecord(HFONT font, LOGFONTA &record);

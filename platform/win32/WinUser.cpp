@@ -1,10 +1,11 @@
 #include "WinUser.h"
 
-#include <array>
+#include "PlatformContext.h"
+#include "SystemColorTable.h"
+
+namespace tw {
 
 namespace {
-
-constexpr int SystemColorCount = 31;
 
 constexpr COLORREF Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
@@ -12,7 +13,7 @@ constexpr COLORREF Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8)
 // GetSysColor returns under it (the same values the scheme stores as "R G B" triples under
 // HKEY_CURRENT_USER\Control Panel\Colors). The desktop's palette replaces them at start-up
 // where there is one; without a desktop (tests, headless runs) these are what is drawn.
-constexpr std::array<COLORREF, SystemColorCount> StandardScheme = {
+constexpr std::array<COLORREF, SystemColorTable::Count> StandardScheme = {
     Rgb(212, 208, 200), //  0 COLOR_SCROLLBAR            Scrollbar
     Rgb(58, 110, 165),  //  1 COLOR_BACKGROUND           Background (desktop)
     Rgb(10, 36, 106),   //  2 COLOR_ACTIVECAPTION        ActiveTitle
@@ -46,26 +47,24 @@ constexpr std::array<COLORREF, SystemColorCount> StandardScheme = {
     Rgb(212, 208, 200), // 30 COLOR_MENUBAR              MenuBar (the classic scheme uses Menu)
 };
 
-std::array<COLORREF, SystemColorCount> &Current() {
-    static std::array<COLORREF, SystemColorCount> colors = StandardScheme;
-    return colors;
-}
-
 } // namespace
 
+SystemColorTable::SystemColorTable() : colors_(StandardScheme) {}
+
+} // namespace tw
+
 DWORD GetSysColor(int nIndex) {
-    if (nIndex < 0 || nIndex >= SystemColorCount) return 0;
-    return Current()[static_cast<std::size_t>(nIndex)];
+    if (nIndex < 0 || nIndex >= tw::SystemColorTable::Count) return 0;
+    return tw::Platform().SystemColors().Colors()[static_cast<std::size_t>(nIndex)];
 }
 
 BOOL SetSysColors(int cElements, const int *lpaElements, const COLORREF *lpaRgbValues) {
     if (cElements < 0 || (cElements > 0 && (lpaElements == nullptr || lpaRgbValues == nullptr))) return 0;
+    auto &colors = tw::Platform().SystemColors().Colors();
     for (int i = 0; i < cElements; ++i) {
         const int index = lpaElements[i];
-        if (index >= 0 && index < SystemColorCount && index != 25)
-            Current()[static_cast<std::size_t>(index)] = lpaRgbValues[i] & 0x00FFFFFFu;
+        if (index >= 0 && index < tw::SystemColorTable::Count && index != 25)
+            colors[static_cast<std::size_t>(index)] = lpaRgbValues[i] & 0x00FFFFFFu;
     }
     return 1;
 }
-
-void ResetSysColors() { Current() = StandardScheme; }

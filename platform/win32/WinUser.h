@@ -38,8 +38,6 @@ constexpr int COLOR_MENUBAR = 30;
 DWORD GetSysColor(int nIndex);
 // Sets cElements system colours at once, as the desktop's palette does when it changes.
 BOOL SetSysColors(int cElements, const int *lpaElements, const COLORREF *lpaRgbValues);
-// Puts every system colour back to the built-in scheme.
-void ResetSysColors();
 
 // Message box flags and results, for the error box and the program's questions.
 constexpr UINT MB_OK = 0x00000000;

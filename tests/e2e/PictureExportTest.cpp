@@ -1,5 +1,6 @@
 // The picture leaving the real program on its own X display: saved with Ctrl+S through the file
-// dialog driven from the keyboard, and dragged onto a window of another program.
+// dialog driven from the keyboard, copied for other programs to paste, and dragged onto a window of
+// another program.
 #include "Press.h"
 #include "ShownPixels.h"
 #include "XDisplay.h"
@@ -95,6 +96,18 @@ TEST_F(PictureExportE2eTest, CtrlSAndTheDialogDrivenFromTheKeyboardWriteThePng) 
     x_.Run("xdotool type --delay 20 '" + file.toStdString() + "'");
     Keys("Return");
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(file); })) << "nothing was written";
+    ExpectPressPng(ReadFile(file));
+}
+
+TEST_F(PictureExportE2eTest, CtrlShiftCPutsThePngOnTheClipboardForOtherPrograms) {
+    PressAt45InRed();
+    Keys("ctrl+shift+c");
+    const QString file = folder_.filePath("pasted.png");
+    // Another program asks the X clipboard for a PNG, as an image editor's paste does.
+    ASSERT_TRUE(WaitUntil([&] {
+        x_.Run("xclip -selection clipboard -t image/png -o > '" + file.toStdString() + "' 2>/dev/null");
+        return !ReadFile(file).isEmpty();
+    })) << "the clipboard holds no PNG";
     ExpectPressPng(ReadFile(file));
 }
 

@@ -2,9 +2,8 @@
 // message box recorded instead of shown.
 #include "GuiTesting.h"
 
+#include "TestPlatform.h"
 #include "app/ProcessStartup.h"
-#include "graphics/Screen.h"
-
 #include "win32/Resources.h"
 
 #include <cstdlib>
@@ -37,13 +36,11 @@ int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     RegisterResourceData("MAINICON", reinterpret_cast<const unsigned char *>(TestIcon().data()), TestIcon().size());
-    tw::ProcessStartup startup(argc, argv);
-    SetScreenPixelsPerInch(96);
-    tw::SetMessageBoxSinkForTesting([](const AnsiString &text, const AnsiString &caption, UINT flags) {
+    tw::PlatformSettings settings = tw::test::TestSettings();
+    settings.MessageBox = [](const AnsiString &text, const AnsiString &caption, UINT flags) {
         ShownBoxes().push_back({text, caption, flags});
         return 1;
-    });
-    const int result = RUN_ALL_TESTS();
-    tw::SetMessageBoxSinkForTesting(nullptr);
-    return result;
+    };
+    tw::ProcessStartup startup(argc, argv, std::move(settings));
+    return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 // Building a form from its layout: geometry, scaling, the window's frame, and the errors.
 #include "GuiTesting.h"
 
-#include "graphics/Screen.h"
+#include "TestPlatform.h"
 #include "win32/CodePage.h"
 #include "win32/Resources.h"
 #include "win32/WinBase.h"
@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -42,7 +43,15 @@ void ExpectGeometry(TControl &c, int left, int top, int width, int height) {
     EXPECT_EQ(c.Widget()->geometry(), QRect(left, top, width, height)) << "the widget shows what the control says";
 }
 
-class LayoutTest : public FormTest {};
+class LayoutTest : public FormTest {
+protected:
+    // The form goes before the platform context a test made it in.
+    void TearDown() override {
+        FormTest::TearDown();
+        screen_.reset();
+    }
+    std::optional<tw::test::TestPlatform> screen_;
+};
 
 TEST_F(LayoutTest, GeometryIsAsStoredAt96PixelsPerInch) {
     TForm1 &form = Create();
@@ -90,9 +99,9 @@ void ExpectNoOverlaps(const TWinControl &parent, int width, int height) {
 TEST_F(LayoutTest, NoControlCoversAnotherOrReachesOutOfItsParent) {
     for (int ppi : {96, 120}) {
         SCOPED_TRACE(ppi);
-        SetScreenPixelsPerInch(ppi);
+        screen_.reset();
+        screen_.emplace(tw::test::WithPixelsPerInch(ppi));
         TForm1 &form = Create();
-        SetScreenPixelsPerInch(96);
         ASSERT_EQ(form.ControlCount, 3);
         ExpectNoOverlaps(form, form.ClientWidth, form.ClientHeight);
         delete Form1;
@@ -128,9 +137,8 @@ TEST_F(LayoutTest, EveryStoredValueScalesAt120PixelsPerInchButFormCreateValuesDo
     delete Form1;
     Form1 = nullptr;
 
-    SetScreenPixelsPerInch(120);
+    screen_.emplace(tw::test::WithPixelsPerInch(120));
     TForm1 &form = Create();
-    SetScreenPixelsPerInch(96);
     EXPECT_EQ(form.Font->Height, -14) << "8 points at 120 pixels per inch";
     const int heightAt120 = QFontMetrics(form.Widget()->font()).height();
     ASSERT_GT(heightAt120, heightAt96) << "the stand-in face must grow, or the test shows nothing";

@@ -5,7 +5,8 @@
 #
 #   stage    installs the build under <stage-dir>/usr, afresh, for the two checks below
 #   install  validates the staged desktop entry and AppStream metadata with desktop-file-validate
-#            and appstreamcli, and checks that every file is where a desktop looks for it
+#            and appstreamcli, checks that every file is where a desktop looks for it, and that
+#            the installed program's symbols (nm) hold no test seam
 #   icons    checks the program's icon (32 x 32, at most 16 colours) and the staged theme icons:
 #            one PNG of each size, the 32 px one pixel for pixel the program's icon
 #   deb      builds the Debian package with CPack in a temporary folder and checks its fields, its
@@ -70,6 +71,17 @@ check_install() {
     warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$root/usr/share/man/man1/tiltwriter-render.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "the manual page of tiltwriter-render has warnings: $warnings"
   fi
+
+  # The installed programs carry none of the tests' ways in: no fault switches, no stand-ins for
+  # the code page, the screen or the message box, no test fonts.
+  need nm
+  local program symbols seams
+  for program in Tiltwriter tiltwriter-render; do
+    symbols=$(nm -C "$root/usr/bin/$program" 2>/dev/null)
+    grep -q 'PlatformContext' <<<"$symbols" || fail "nm lists no symbols of /usr/bin/$program to check"
+    seams=$(grep -E 'ForTesting|Testing|tw::test::|TestPlatform|TestFonts|SetFault|Sink' <<<"$symbols")
+    [ -z "$seams" ] || fail "/usr/bin/$program holds test seams: $seams"
+  done
 
   if [ -f "$desktop" ]; then
     local out

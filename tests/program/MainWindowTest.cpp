@@ -2,10 +2,9 @@
 #include "Press.h"
 #include "Printers.h"
 #include "ShownPixels.h"
+#include "TestPlatform.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "app/MessageBox.h"
-#include "graphics/Screen.h"
 #include "graphics/TBitmap.h"
 #include "win32/CodePage.h"
 #include "win32/WinUser.h"
@@ -16,10 +15,15 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tw::test::WithCodePage;
+using tw::test::WithoutBitmapMemory;
+using tw::test::WithPixelsPerInch;
 
 struct Box {
     AnsiString Text;
@@ -31,19 +35,24 @@ struct Box {
 // the window again.
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tw::SetMessageBoxSinkForTesting([this](const AnsiString &text, const AnsiString &caption, UINT flags) {
-            boxes_.push_back({text, caption, flags});
-            return IDOK;
-        });
-    }
+    void SetUp() override { Platform([](tw::PlatformSettings &) {}); }
     void TearDown() override {
         delete Form1;
         Form1 = nullptr;
-        tw::SetMessageBoxSinkForTesting(nullptr);
-        SetBitmapCreationFaultForTesting(false);
-        SetScreenPixelsPerInch(96);
-        SetACPForTesting(0);
+    }
+
+    // The test's platform context, recording message boxes, with one change to the test settings;
+    // made again when a test asks for another, while no window of the old one is left.
+    template <class Change>
+    void Platform(Change change) {
+        platform_.reset();
+        platform_.emplace([this, change](tw::PlatformSettings &settings) {
+            change(settings);
+            settings.MessageBox = [this](const AnsiString &text, const AnsiString &caption, UINT flags) {
+                boxes_.push_back({text, caption, flags});
+                return IDOK;
+            };
+        });
     }
 
     void Create() { Application->CreateForm<TForm1>(&Form1); }
@@ -66,6 +75,7 @@ protected:
     }
 
     std::vector<Box> boxes_;
+    std::optional<tw::test::TestPlatform> platform_;
 };
 
 
@@ -98,7 +108,7 @@ TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
 TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact) {
     for (int ppi : {120, 144}) {
         SCOPED_TRACE(ppi);
-        SetScreenPixelsPerInch(ppi);
+        Platform(WithPixelsPerInch(ppi));
         CreateAndShow();
         EXPECT_GT(Form1->ClientWidth(), 633);
         EXPECT_GT(Form1->Button1->Left(), 432);
@@ -125,7 +135,7 @@ TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact
 }
 
 TEST_F(MainWindowTest, TheDefaultStringIsTheSameBytesUnderAnotherAnsiCodePage) {
-    SetACPForTesting(1252);
+    Platform(WithCodePage(1252));
     CreateAndShow();
     EXPECT_EQ(Form1->Edit1->Text(), DefaultString);
 }
@@ -221,7 +231,7 @@ TEST_F(MainWindowTest, AnEmptiedAngleBoxFallsBackToTheFirstEntry) {
 TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
     for (int ppi : {96, 120}) {
         SCOPED_TRACE(ppi);
-        SetScreenPixelsPerInch(ppi);
+        Platform(WithPixelsPerInch(ppi));
         CreateAndShow();
         Form1->ComboBox1->ItemIndex = 2; // "45"
         Press();
@@ -237,9 +247,8 @@ TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
 }
 
 TEST_F(MainWindowTest, WhenTheSurfaceCannotBeMadeOneBoxSaysSoAndTheWindowStillOpens) {
-    SetBitmapCreationFaultForTesting(true);
+    Platform(WithoutBitmapMemory());
     CreateAndShow();
-    SetBitmapCreationFaultForTesting(false);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].Caption, Application->Title());
     EXPECT_EQ(boxes_[0].Flags, MB_OK | MB_ICONERROR);

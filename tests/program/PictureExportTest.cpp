@@ -2,9 +2,9 @@
 // the keys, with the real file dialog driven as a user drives it.
 #include "Press.h"
 #include "ShownPixels.h"
+#include "TestPlatform.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "app/MessageBox.h"
 #include "controls/PictureExport.h"
 #include "controls/QtBridge.h"
 #include "graphics/PictureFile.h"
@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -45,6 +46,12 @@ QByteArray ReadFile(const QString &path) {
 }
 
 QStringList FilesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+// A file that stands for an earlier save, holding "the old picture".
+bool WriteOldFile(const QString &path) {
+    QFile old(path);
+    return old.open(QIODevice::WriteOnly) && old.write("the old picture") == 15;
+}
 
 QByteArray Bytes(const std::vector<unsigned char> &bytes) {
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
@@ -92,10 +99,10 @@ void WhenOpen(std::function<void(T &)> action) {
 class PictureExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tw::SetMessageBoxSinkForTesting([this](const AnsiString &text, const AnsiString &, UINT flags) {
+        platform_.emplace(tw::test::WithMessageBox([this](const AnsiString &text, const AnsiString &, UINT flags) {
             boxes_.push_back({text, flags});
             return (flags & 0x0F) == MB_YESNO ? answer_ : IDOK;
-        });
+        }));
         Application->CreateForm<TForm1>(&Form1);
         Form1->Show();
         Form1->Widget()->activateWindow();
@@ -107,7 +114,7 @@ protected:
         Waiting().clear();
         delete Form1;
         Form1 = nullptr;
-        tw::SetMessageBoxSinkForTesting(nullptr);
+        platform_.reset();
     }
 
     // A key pressed in the window, once it is the active one again (a dialog closed a moment ago
@@ -166,6 +173,7 @@ protected:
 
     std::vector<Box> boxes_;
     int answer_ = IDNO;
+    std::optional<tw::test::TestPlatform> platform_;
 };
 
 TEST_F(PictureExportTest, TheDrawingAreaHasAContextMenuWithCopyAndSave) {
@@ -260,11 +268,7 @@ TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
     PressAt(4, clBlue, clWhite);
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old picture");
-    }
+    ASSERT_TRUE(WriteOldFile(file));
     WhenOpen<QFileDialog>([file](QFileDialog &dialog) {
         // No goes back to the dialog, which the user then leaves.
         if (GetParam().Answer == IDNO) WhenOpen<QFileDialog>([](QFileDialog &again) { again.reject(); });
@@ -290,11 +294,7 @@ TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheO
     PressAt(2, clRed, clWhite);
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old picture");
-    }
+    ASSERT_TRUE(WriteOldFile(file));
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     // The superuser writes anywhere: for the save, file access is checked as an ordinary user.

@@ -3,6 +3,7 @@
 // device pixel, and looks as at ratio 1, only finer.
 #include "Press.h"
 #include "ShownPixels.h"
+#include "TestPlatform.h"
 #include "Unit1.h"
 #include "app/Application.h"
 #include "controls/TImage.h"
@@ -16,21 +17,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
 
 class PixelRatioTest : public ::testing::Test {
 protected:
+    void SetUp() override { platform_.emplace(tw::test::WithDevicePixelRatio([this] { return ratio_; })); }
     void TearDown() override {
         delete Form1;
         Form1 = nullptr;
-        SetDevicePixelRatioForTesting(0);
+        platform_.reset();
     }
 
     // The window made and shown on a screen of that ratio, and "Rotate" pressed at the angle.
     const TBitmap &PressAt(double ratio, int angleIndex) {
-        SetDevicePixelRatioForTesting(ratio);
+        ratio_ = ratio;
         Application->CreateForm<TForm1>(&Form1);
         Form1->Show();
         QApplication::processEvents();
@@ -50,6 +53,9 @@ protected:
         widget->render(&shot);
         return ShownPicture(shot, 0, 0, shot.width());
     }
+
+    double ratio_ = 1;
+    std::optional<tw::test::TestPlatform> platform_;
 };
 
 struct RatioCase {
@@ -106,7 +112,7 @@ TEST_F(PixelRatioTest, APressAtRatioTwoScaledDownIsThePressAtRatioOne) {
 TEST_F(PixelRatioTest, WhenTheRatioChangesThePictureIsKeptAndTheNextPressIsSharp) {
     PressAt(1, 2);
     const Picture before = Shown(1);
-    SetDevicePixelRatioForTesting(2);
+    ratio_ = 2;
     Form1->Image1->Canvas->Brush->Color = clWhite;
     const TBitmap &surface = *Form1->Image1->Picture;
     ASSERT_EQ(surface.GetWidth(), 826);

@@ -1,5 +1,6 @@
 // The gui tests of the program's own window run with real widgets on Qt's offscreen platform, with
 // the application object made as the program's start-up makes it.
+#include "TestPlatform.h"
 #include "app/Application.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qt(argc, argv);
+    tw::test::TestPlatform platform;
     Application = new TApplication(nullptr);
     int result = RUN_ALL_TESTS();
     delete Application;

@@ -1,16 +1,17 @@
-// Linked into test builds of the whole program: every message box is written to standard output
-// as one line, "box|<caption>|<flags>|<text>|<windows shown>", instead of being shown, so that a
-// test can read what a user would have seen.
-#include "app/MessageBox.h"
+// The main of test builds of the whole program: the program as it runs, except that every message
+// box is written to standard output as one line, "box|<caption>|<flags>|<text>|<windows shown>",
+// instead of being shown, so that a test can read what a user would have seen.
+#include "app/ProcessStartup.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
-int Record(const AnsiString &text, const AnsiString &caption, UINT flags) {
+int Record(const std::string &text, const std::string &caption, UINT flags) {
     int shown = 0;
     for (QWidget *w : QApplication::topLevelWidgets()) shown += w->isVisible();
     std::printf("box|%s|%u|%s|%d\n", caption.c_str(), flags, text.c_str(), shown);
@@ -18,6 +19,10 @@ int Record(const AnsiString &text, const AnsiString &caption, UINT flags) {
     return 1;
 }
 
-[[maybe_unused]] const bool installed = (tw::SetMessageBoxSinkForTesting(Record), true);
-
 } // namespace
+
+int main(int argc, char **argv) {
+    tw::PlatformSettings settings;
+    settings.MessageBox = Record;
+    return tw::RunWinMain(argc, argv, std::move(settings));
+}

@@ -153,6 +153,14 @@ TEST(RenderTest, AnyIntegerAngleTurnsAsItsAngleModulo360) {
         EXPECT_EQ(pixels(same), at45) << same;
 }
 
+TEST(RenderTest, WritesAFileWhoseNameIsAsLongAsANameCanBe) {
+    QTemporaryDir folder;
+    const QString name = QString(251, u'n') + ".png";
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", folder.filePath(name)});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(FilesIn(folder.path()), QStringList{name});
+}
+
 TEST(RenderTest, WritesToStandardOutputForADash) {
     QTemporaryDir folder;
     const QString file = folder.filePath("file.png");

@@ -1,7 +1,7 @@
 #include "PixelProbe.h"
 #include "Press.h"
 
-#include "graphics/FontTesting.h"
+#include "TestPlatform.h"
 #include "graphics/Screen.h"
 #include "graphics/TCanvas.h"
 #include "win32/WinGdi.h"
@@ -13,17 +13,14 @@
 
 namespace {
 
-class PressTest : public ::testing::Test {
-protected:
-    void TearDown() override { SetScreenPixelsPerInch(96); }
-};
+class PressTest : public ::testing::Test {};
 
 TEST_F(PressTest, BuildsTheTurnedRecordFromTheCanvasFont) {
     struct {
         int ppi, height;
     } const cases[] = {{96, -32}, {120, -40}};
     for (const auto &c : cases) {
-        SetScreenPixelsPerInch(c.ppi);
+        tw::test::TestPlatform screen(tw::test::WithPixelsPerInch(c.ppi));
         Surface surface;
         Press(surface.bitmap, 45, clBlack, clWhite);
         LOGFONTA lf;

@@ -1,12 +1,15 @@
 #include "win32/WinUser.h"
 
+#include "TestPlatform.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+// Each test changes the colours of a platform context of its own.
 class SystemColors : public ::testing::Test {
 protected:
-    void TearDown() override { ResetSysColors(); }
+    tw::test::TestPlatform platform_;
 };
 
 TEST_F(SystemColors, TheBuiltInSchemeGivesEveryIndexItsValue) {
@@ -25,13 +28,16 @@ TEST_F(SystemColors, TheBuiltInSchemeGivesEveryIndexItsValue) {
 }
 
 TEST_F(SystemColors, SetSysColorsReplacesOnlyTheGivenEntriesUntilReset) {
-    const int indexes[] = {COLOR_BTNFACE, COLOR_WINDOWTEXT, 99};
-    const COLORREF values[] = {0x123456, 0x0000FF, 0xABCDEF};
-    EXPECT_TRUE(SetSysColors(3, indexes, values));
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x123456u);
-    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), 0x0000FFu);
-    EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0xFFFFFFu);
-    ResetSysColors();
+    {
+        tw::test::TestPlatform changed;
+        const int indexes[] = {COLOR_BTNFACE, COLOR_WINDOWTEXT, 99};
+        const COLORREF values[] = {0x123456, 0x0000FF, 0xABCDEF};
+        EXPECT_TRUE(SetSysColors(3, indexes, values));
+        EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x123456u);
+        EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), 0x0000FFu);
+        EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0xFFFFFFu);
+    }
+    // A platform set up afresh starts from the built-in scheme.
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0xC8D0D4u);
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), 0u);
 }

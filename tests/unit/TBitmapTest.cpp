@@ -2,6 +2,8 @@
 #include "graphics/TCanvas.h"
 #include "runtime/Exception.h"
 
+#include "TestPlatform.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,14 +27,15 @@ TEST(Bitmap, SetSizeMakesAWhitePictureInTheRgb32Layout) {
 TEST(Bitmap, ThePictureTheSystemCannotHoldRaisesOutOfResources) {
     TBitmap bitmap;
     bitmap.SetSize(4, 4);
-    SetBitmapCreationFaultForTesting(true);
-    try {
-        bitmap.SetSize(413, 413);
-        ADD_FAILURE() << "no error";
-    } catch (const EOutOfResources &e) {
-        EXPECT_EQ(e.Message, "Out of system resources");
+    {
+        tw::test::TestPlatform noMemory(tw::test::WithoutBitmapMemory());
+        try {
+            bitmap.SetSize(413, 413);
+            ADD_FAILURE() << "no error";
+        } catch (const EOutOfResources &e) {
+            EXPECT_EQ(e.Message, "Out of system resources");
+        }
     }
-    SetBitmapCreationFaultForTesting(false);
     EXPECT_EQ(bitmap.Width, 4) << "a failed SetSize keeps the old picture";
     EXPECT_THROW(bitmap.SetSize(1 << 16, 1 << 16), EOutOfResources);
     bitmap.SetSize(413, 413);

@@ -4,6 +4,8 @@
 #include "graphics/TCanvas.h"
 #include "win32/WinUser.h"
 
+#include "TestPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +121,7 @@ TEST(FillRect, AWholeFillCoversWhateverWasDrawnSinceTheLast) {
 }
 
 TEST(FillRect, ASystemColourIsResolvedWhenFilledAndKeptInThePicture) {
+    tw::test::TestPlatform platform;
     TBitmap bitmap;
     bitmap.SetSize(2, 2);
     const int index = COLOR_BTNFACE;
@@ -128,7 +131,6 @@ TEST(FillRect, ASystemColourIsResolvedWhenFilledAndKeptInThePicture) {
     bitmap.Canvas->FillRect(Rect(0, 0, 2, 2));
     SetSysColors(1, &index, &second);
     EXPECT_EQ(bitmap.GetPixel(1, 1), first);
-    ResetSysColors();
 }
 
 TEST(Brush, ColourMakesItSolidAndAClearBrushFillsNothing) {

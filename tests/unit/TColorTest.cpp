@@ -1,6 +1,8 @@
 #include "graphics/TColor.h"
 #include "win32/WinUser.h"
 
+#include "TestPlatform.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,11 +62,13 @@ TEST(ColorToRGB, ExplicitColoursAsTheyAreAndSystemColoursAtTheMomentAsked) {
     EXPECT_EQ(ColorToRGB(clRed), 0x0000FFu);
     EXPECT_EQ(ColorToRGB(clSkyBlue), 0xF0CAA6u);
     EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
-    const int index = COLOR_BTNFACE;
-    const COLORREF value = 0x00336699;
-    SetSysColors(1, &index, &value);
-    EXPECT_EQ(ColorToRGB(clBtnFace), 0x336699u);
-    ResetSysColors();
+    {
+        tw::test::TestPlatform changed;
+        const int index = COLOR_BTNFACE;
+        const COLORREF value = 0x00336699;
+        SetSysColors(1, &index, &value);
+        EXPECT_EQ(ColorToRGB(clBtnFace), 0x336699u);
+    }
     EXPECT_EQ(ColorToRGB(clBtnFace), 0xC8D0D4u);
 }
 

@@ -2,6 +2,8 @@
 #include "graphics/TFont.h"
 #include "win32/WinGdi.h"
 
+#include "TestPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,17 +11,17 @@
 
 namespace {
 
-class Font : public ::testing::Test {
-protected:
-    void TearDown() override { SetScreenPixelsPerInch(96); }
-};
+using tw::test::TestPlatform;
+using tw::test::WithPixelsPerInch;
+
+class Font : public ::testing::Test {};
 
 TEST_F(Font, DefaultsFollowTheScreensPixelsPerInch) {
     struct {
         int ppi, height;
     } const cases[] = {{96, -11}, {120, -13}, {144, -16}};
     for (const auto &c : cases) {
-        SetScreenPixelsPerInch(c.ppi);
+        TestPlatform screen(WithPixelsPerInch(c.ppi));
         TFont font;
         EXPECT_EQ(font.PixelsPerInch, c.ppi);
         EXPECT_EQ(font.Name(), "MS Sans Serif");
@@ -37,7 +39,7 @@ TEST_F(Font, SizeAndHeightAreTiedByPixelsPerInch) {
         int ppi, size, height;
     } const cases[] = {{96, 24, -32}, {120, 24, -40}, {144, 24, -48}, {96, 8, -11}, {96, -15, 20}};
     for (const auto &c : cases) {
-        SetScreenPixelsPerInch(c.ppi);
+        TestPlatform screen(WithPixelsPerInch(c.ppi));
         TFont font;
         font.Size = c.size;
         EXPECT_EQ(font.Height, c.height) << c.ppi << " " << c.size;

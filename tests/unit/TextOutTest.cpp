@@ -1,7 +1,7 @@
 #include "PixelProbe.h"
 #include "Press.h"
 
-#include "graphics/FontTesting.h"
+#include "TestPlatform.h"
 #include "graphics/TCanvas.h"
 #include "win32/CodePage.h"
 #include "win32/WinGdi.h"
@@ -13,13 +13,12 @@
 
 namespace {
 
+using tw::test::TestPlatform;
+
+// Each test draws in a platform context of its own, whatever it changes there.
 class TextOut : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ResetSysColors();
-        SetFontMatchFaultForTesting(false);
-        SetACPForTesting(0);
-    }
+    TestPlatform platform_;
 };
 
 LOGFONTA Record(const char *face, BYTE precision = OUT_TT_ONLY_PRECIS, LONG height = -32) {
@@ -176,7 +175,7 @@ TEST_F(TextOut, BadCodePageBytesAndMissingCharactersAreStillDrawn) {
         EXPECT_GT(InkedPixels(surface.bitmap, 0xFFFFFF, 0, 0, 0).size(), 10u) << c.name;
     }
     // The stand-in face draws the missing character itself, not a missing-glyph box.
-    SetACPForTesting(CP_UTF8);
+    TestPlatform utf8(tw::test::WithCodePage(CP_UTF8));
     Surface box, lacking;
     Draw(box.bitmap, "\xF4\x8F\xBF\xBD", clBlack); // U+10FFFD: no face has it
     Draw(lacking.bitmap, "\xEF\xBF\xA3", clBlack); // U+FFE3
@@ -201,12 +200,14 @@ TEST_F(TextOut, AHundredThousandCharactersAreCutOffAtTheEdge) {
 }
 
 TEST_F(TextOut, WithoutAMatchingFaceNothingIsDrawnAndNothingRaised) {
+    {
+        TestPlatform noFonts(tw::test::WithoutFonts());
+        Surface surface;
+        EXPECT_NO_THROW(Press(surface.bitmap, 45, clBlack, clAqua));
+        EXPECT_EQ(InkedPixels(surface.bitmap, 0xFFFF00, 0, 0, 0).size(), 0u);
+        EXPECT_EQ(surface.bitmap.Canvas->TextWidth(DefaultString), 0);
+    }
     Surface surface;
-    SetFontMatchFaultForTesting(true);
-    EXPECT_NO_THROW(Press(surface.bitmap, 45, clBlack, clAqua));
-    EXPECT_EQ(InkedPixels(surface.bitmap, 0xFFFF00, 0, 0, 0).size(), 0u);
-    EXPECT_EQ(surface.bitmap.Canvas->TextWidth(DefaultString), 0);
-    SetFontMatchFaultForTesting(false);
     Press(surface.bitmap, 45, clBlack, clAqua);
     EXPECT_GT(InkedPixels(surface.bitmap, 0xFFFF00, 0, 0, 0).size(), 400u);
 }

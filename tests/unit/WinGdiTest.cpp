@@ -1,6 +1,8 @@
 #include "win32/WinBase.h"
 #include "win32/WinGdi.h"
 
+#include "TestPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "WinTypes.h"
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+struct _FcConfig;
+
+namespace tw {
+
+class FaceCache;
+class FontCache;
+class FontHandleTable;
+class FontMatcher;
+class GlyphCache;
+class IconvCache;
+class SystemColorTable;
+
+// A fontconfig configuration, shared: every copy holds a reference, the last one releases it.
+using FontConfiguration = std::shared_ptr<_FcConfig>;
+
+// What a message box would say, and the button that closed it; text and caption are 8-bit in the
+// ANSI code page.
+using MessageBoxReporter = std::function<int(const std::string &text, const std::string &caption, UINT flags)>;
+// Where an error that escaped an event handler goes (the application's error box).
+using ErrorReporter = std::function<void(std::exception_ptr error)>;
+
+// What a platform context is made with. The defaults are the program's own.
+struct PlatformSettings {
+    // The fonts text is drawn with; null: a configuration of the context's own, loaded from the
+    // system's fontconfig files. The process start-up passes the process's configuration, the one
+    // the toolkit reads, so that the files are read once.
+    FontConfiguration Fonts;
+    // The code page that CP_ACP stands for.
+    UINT AnsiCodePage = 950;
+    // The screen's logical pixels per inch, vertically; 0: 96, as where there is no screen.
+    int PixelsPerInch = 0;
+    // The largest picture a bitmap takes, in pixels: 2^28 (1 GiB). Larger ones are refused the way
+    // the system refuses a bitmap it cannot hold.
+    std::size_t BitmapPixelLimit = std::size_t(1) << 28;
+    // Where message boxes go; null: the platform's own box on the screen.
+    MessageBoxReporter MessageBox;
+    // The device pixel ratio an image's window has, asked whenever the image is drawn on; null:
+    // the one the toolkit reports (a Wayland output's scale; 1 on X11).
+    std::function<double()> DevicePixelRatio;
+};
+
+// The process's platform state, in one owner: the font handle table, the system colours, the code
+// page converters, FreeType and its faces, the font matcher, the realised fonts and the glyph
+// images. The process start-up makes one before WinMain and destroys it after; the parts are taken
+// down in the reverse order of their making, so nothing outlives what it points into.
+//
+// A context made while another is current becomes the current one until it is destroyed (contexts
+// end in the reverse order of their making). Everything runs on the thread that made the context:
+// in a debug build, reaching it from another thread stops the program.
+class PlatformContext {
+public:
+    explicit PlatformContext(PlatformSettings settings = {});
+    ~PlatformContext();
+    PlatformContext(const PlatformContext &) = delete;
+    PlatformContext &operator=(const PlatformContext &) = delete;
+
+    const PlatformSettings &Settings() const { return settings_; }
+    UINT AnsiCodePage() const { return settings_.AnsiCodePage; }
+    int PixelsPerInch() const { return settings_.PixelsPerInch; }
+    std::size_t BitmapPixelLimit() const { return settings_.BitmapPixelLimit; }
+    const MessageBoxReporter &MessageBox() const { return settings_.MessageBox; }
+
+    // The application installs its error box here for the handler guard.
+    const ErrorReporter &Errors() const { return errors_; }
+    void SetErrorReporter(ErrorReporter reporter) { errors_ = std::move(reporter); }
+
+    FontHandleTable &FontHandles() { return *handles_; }
+    SystemColorTable &SystemColors() { return *colors_; }
+    IconvCache &Converters() { return *converters_; }
+    FaceCache &Faces() { return *faces_; }
+    FontMatcher &Matcher() { return *matcher_; }
+    FontCache &Fonts() { return *fonts_; }
+    GlyphCache &Glyphs() { return *glyphs_; }
+
+    // The thread everything runs on.
+    bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
+
+private:
+    PlatformSettings settings_;
+    ErrorReporter errors_;
+    std::thread::id thread_;
+    PlatformContext *enclosing_;
+    // Made in this order, destroyed in the reverse one: the glyph images and realised fonts go
+    // before the faces they point into, the matcher's fontconfig objects before the configuration,
+    // the faces before FreeType.
+    std::unique_ptr<FontHandleTable> handles_;
+    std::unique_ptr<SystemColorTable> colors_;
+    std::unique_ptr<IconvCache> converters_;
+    std::unique_ptr<FaceCache> faces_;
+    std::unique_ptr<FontMatcher> matcher_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<GlyphCache> glyphs_;
+};
+
+// The current context. There must be one; in a debug build a call from a thread other than the
+// context's stops the program with a message.
+PlatformContext &Platform();
+
+// Makes `context` the current one and returns the one that was; only contexts call it, as they
+// are made and destroyed.
+PlatformContext *ExchangeCurrentPlatform(PlatformContext *context);
+
+} // namespace tw

@@ -1,0 +1,86 @@
+#include "TestPlatform.h"
+
+#include "graphics/FaceCache.h"
+#include "graphics/FontMatcher.h"
+#include "graphics/GlyphCache.h"
+#include "win32/FontHandleTable.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tw::test {
+
+namespace {
+
+const char *const TestFontFiles[] = {
+    "/usr/share/fonts/truetype/arphic/ukai.ttc",               // AR PL UKai TW, CN, HK, TW MBE
+    "/usr/share/fonts/truetype/arphic-bkai00mp/bkai00mp.ttf",  // AR PL KaitiM Big5
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",         // DejaVu Sans
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",    // DejaVu Sans Bold
+    "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", // Nimbus Sans, CFF
+    "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", // Nimbus Sans, Type 1
+};
+
+// A configuration of its own: no font directories, no rules, no cache, only these files.
+FontConfiguration Load(bool withFonts) {
+    FcConfig *config = FcConfigCreate();
+    if (config == nullptr) {
+        std::fputs("tests: fontconfig cannot make a configuration\n", stderr);
+        std::abort();
+    }
+    if (withFonts)
+        for (const char *file : TestFontFiles)
+            if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(file))) {
+                std::fprintf(stderr, "tests: the font file %s is missing (bash scripts/install-deps.sh test)\n", file);
+                std::abort();
+            }
+    return AdoptFontConfiguration(config);
+}
+
+// The current context, or null before the first one: looked at without stopping the program.
+PlatformContext *Current() {
+    PlatformContext *current = ExchangeCurrentPlatform(nullptr);
+    ExchangeCurrentPlatform(current);
+    return current;
+}
+
+} // namespace
+
+FontConfiguration TestFonts() {
+    static const FontConfiguration fonts = Load(true);
+    return fonts;
+}
+
+FontConfiguration NoFonts() {
+    static const FontConfiguration fonts = Load(false);
+    return fonts;
+}
+
+PlatformSettings TestSettings() {
+    PlatformSettings settings;
+    settings.Fonts = TestFonts();
+    settings.AnsiCodePage = 950;
+    settings.PixelsPerInch = 96;
+    if (PlatformContext *current = Current()) settings.MessageBox = current->MessageBox();
+    return settings;
+}
+
+ErrorReporter TestPlatform::CurrentErrorReporter() {
+    PlatformContext *current = Current();
+    return current != nullptr ? current->Errors() : nullptr;
+}
+
+} // namespace tw::test
+
+std::size_t LiveFontHandleCount() { return tw::Platform().FontHandles().Count(); }
+
+void ClearGlyphCacheForTesting() { tw::Platform().Glyphs().Clear(); }
+
+std::size_t FontFileOpenCountForTesting() { return tw::Platform().Faces().OpenCount(); }
+
+std::string MatchedFamilyForTesting(const LOGFONTA &record) {
+    tw::Face *face = tw::Platform().Matcher().MatchPrimary(record);
+    return face == nullptr ? std::string() : face->Family();
+}
