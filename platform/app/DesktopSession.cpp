@@ -28,6 +28,7 @@ struct Buffered {
 QList<Buffered> *startupMessages = nullptr;
 std::string programName = "Tiltwriter";
 bool displayNamed = false;
+bool toolkitLeftStanding = false;
 QtMessageHandler previousHandler = nullptr;
 
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -158,6 +159,18 @@ std::unique_ptr<QObject> KeepFixedSizes() {
     auto keeper = std::make_unique<FixedSizeKeeper>();
     qApp->installEventFilter(keeper.get());
     return keeper;
+}
+
+bool ToolkitHangsWhenDestroyed() {
+    return qApp != nullptr && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void LeaveToolkitStanding() { toolkitLeftStanding = true; }
+
+int EndProcess(int status) {
+    if (!toolkitLeftStanding) return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace tw

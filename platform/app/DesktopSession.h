@@ -30,4 +30,14 @@ public:
 // maximised gets back its size at once; the returned object does that until it is freed.
 std::unique_ptr<QObject> KeepFixedSizes();
 
+// Qt's Wayland client (seen with Qt 6.4) can wait for good while its application is destroyed:
+// its event thread waits for a read that the main thread, now in the destructor, never makes. So
+// on Wayland the application is left standing at the end (LeaveToolkitStanding), once the
+// program's own objects are freed, and EndProcess ends the process at once with its status.
+bool ToolkitHangsWhenDestroyed();
+void LeaveToolkitStanding();
+// The status to return from main, or, when the toolkit was left standing, the end of the process
+// with that status after standard output and error are flushed.
+int EndProcess(int status);
+
 } // namespace tw

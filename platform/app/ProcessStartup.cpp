@@ -67,6 +67,12 @@ ProcessStartup::~ProcessStartup() {
     paletteWatcher_.reset();
     fixedSizes_.reset();
     platform_.reset();
+    if (ToolkitHangsWhenDestroyed()) {
+        // Left standing; EndProcess ends the process without it.
+        (void)app_.release();
+        LeaveToolkitStanding();
+        return;
+    }
     app_.reset();
 }
 

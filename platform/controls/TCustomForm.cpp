@@ -10,9 +10,12 @@
 #include "win32/WinBase.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -40,6 +43,21 @@ protected:
 private:
     TCustomForm &form_;
 };
+
+// The part of the screen that windows may cover (no panels, no docks), on the screen that holds
+// the given point or else the main screen; empty without a screen.
+QRect AvailableArea(int left, int top) {
+    const QScreen *screen = QGuiApplication::screenAt(QPoint(left, top));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// Room for a window manager's frame around the client area, taken until the window has a frame
+// of its own to measure: its sides and its title bar.
+constexpr int FrameAllowanceX = 8;
+constexpr int FrameAllowanceY = 32;
+// However large the screen says it is, the layout grows at most this many times.
+constexpr int MostScale = 8;
 
 void CollectTabCycle(const TWinControl &parent, std::vector<TWinControl *> &out) {
     for (TWinControl *control : parent.TabList()) {
@@ -130,14 +148,58 @@ void TCustomForm::ScaleLayout() {
     const int screen = ScreenPixelsPerInch();
     if (screen <= 0 || screen == pixelsPerInch_) return;
     TFont &font = *GetFont();
+    const int storedHeight = font.GetHeight();
     const int before = tw::TextHeightOfZero(font);
-    font.SetHeight(MulDiv(font.GetHeight(), screen, pixelsPerInch_));
-    const int after = tw::TextHeightOfZero(font);
-    if (before <= 0 || after == before) return;
+    font.SetHeight(MulDiv(storedHeight, screen, pixelsPerInch_));
+    int after = tw::TextHeightOfZero(font);
+    // Never below the stored size: smaller controls round the fixed 417 × 417 drawing area would
+    // slide under it, and a smaller font in controls of the stored size would only be harder to read.
+    if (before <= 0) return;
+    if (after <= before) {
+        font.SetHeight(storedHeight);
+        return;
+    }
+    // Never beyond what the screen can show: the font (and with it the layout) grows only as far
+    // as the client area still fits the screen's available area.
+    const int most = LargestTextHeight(before);
+    if (after > most) {
+        int height = MulDiv(storedHeight, most, before);
+        font.SetHeight(height);
+        after = tw::TextHeightOfZero(font);
+        while (after > most && std::abs(height) > std::abs(storedHeight)) {
+            height += height < 0 ? 1 : -1;
+            font.SetHeight(height);
+            after = tw::TextHeightOfZero(font);
+        }
+        if (after <= before) return;
+    }
     for (LayoutControl &entry : layoutControls_) entry.Control->ScaleBy(after, before);
     clientWidth_ = MulDiv(clientWidth_, after, before);
     clientHeight_ = MulDiv(clientHeight_, after, before);
     TControl::SetBounds(GetLeft(), GetTop(), clientWidth_, clientHeight_);
+}
+
+int TCustomForm::LargestTextHeight(int storedTextHeight) const {
+    int most = storedTextHeight * MostScale;
+    const QRect area = AvailableArea(GetLeft(), GetTop());
+    if (area.isEmpty() || clientWidth_ <= 0 || clientHeight_ <= 0) return most;
+    most = std::min(most, MulDiv(area.width() - FrameAllowanceX, storedTextHeight, clientWidth_));
+    most = std::min(most, MulDiv(area.height() - FrameAllowanceY, storedTextHeight, clientHeight_));
+    return std::max(most, storedTextHeight);
+}
+
+void TCustomForm::FitOnScreen() {
+    const QRect area = AvailableArea(GetLeft(), GetTop());
+    if (area.isEmpty()) return;
+    const int width = clientWidth_ + std::max(FrameWidth(), FrameAllowanceX);
+    const int height = clientHeight_ + std::max(FrameHeight(), FrameAllowanceY);
+    // Moved in from the right and the bottom as far as needed, but never past the left or the
+    // top: the title bar stays on the screen.
+    const int left = std::max(area.left(), std::min(GetLeft(), area.left() + area.width() - width));
+    const int top = std::max(area.top(), std::min(GetTop(), area.top() + area.height() - height));
+    if (left == GetLeft() && top == GetTop()) return;
+    TControl::SetBounds(left, top, clientWidth_, clientHeight_);
+    ApplyBounds();
 }
 
 TNotifyEvent TCustomForm::FindHandler(const std::string &name, int line) const {
@@ -263,6 +325,7 @@ void TCustomForm::SetVisible(bool value) {
 }
 
 void TCustomForm::Show() {
+    if (!shownBefore_) FitOnScreen();
     TControl::SetVisible(true);
     QWidget *w = Widget();
     w->show();

@@ -77,8 +77,15 @@ private:
 //
 // Scaling: the layout's pixels are for 96 pixels per inch. On a screen of another density the
 // window font's height is scaled to the screen, and when the height of "0" in the scaled font
-// differs from its height in the stored font, every stored position and size, and the client
-// area, grows or shrinks by the ratio of the two heights. At 96 pixels per inch nothing changes.
+// exceeds its height in the stored font, every stored position and size, and the client area,
+// grows by the ratio of the two heights. The layout and its font never shrink below their stored
+// size (a sparser screen shows them as stored), and they grow only as far as the client area still
+// fits the screen's available area, at most eightfold; beyond that the font stays smaller too.
+// At 96 pixels per inch nothing changes.
+//
+// Placement: when the form is first shown it keeps its stored place where the whole window fits
+// the screen's available area there; otherwise it moves left and up just enough to fit, and never
+// so far that its top-left corner and title bar leave the screen.
 class TCustomForm : public TScrollingWinControl {
 public:
     TCustomForm(TComponent *owner, std::string_view resourceName, std::initializer_list<tw::FormHandler> handlers);
@@ -157,6 +164,9 @@ private:
     void CreateChildren(TWinControl &parent, const tw::LayoutObject &object);
     void ApplyProperties(TControl &control, const tw::LayoutObject &object);
     void ScaleLayout();
+    // The largest height of "0" at which the scaled client area fits the screen.
+    int LargestTextHeight(int storedTextHeight) const;
+    void FitOnScreen();
     TComponent *Claim(std::string_view member, const char *expectedClass, bool (*isExpected)(TComponent *));
     TNotifyEvent FindHandler(const std::string &name, int line) const;
     int FrameWidth() const;

@@ -6,9 +6,18 @@
 // selected when it gets the focus from the keyboard. Text is the 8-bit text in the ANSI code
 // page; what the user types, pastes or composes with an input method arrives there too, with
 // characters the code page cannot hold as '?'.
+//
+// What the user types, pastes, drops or composes never makes the text longer than
+// MaxInputLength characters (UTF-16 units): the toolkit's line edit lays out and paints the whole
+// line at every change and every blink of the cursor, so a longer line would make the window
+// crawl. A change that would go beyond it is refused whole, with a message; nothing is cut. The
+// program's own Text may be longer. The undo history is dropped once it has recorded about
+// UndoBudget characters of changes, so that pasting again and again cannot grow it for ever.
 class TEdit : public TWinControl {
 public:
     static constexpr const char *StaticClassName = "TEdit";
+    static constexpr int MaxInputLength = 4096;
+    static constexpr int UndoBudget = 65536;
 
     explicit TEdit(TComponent *owner);
     ~TEdit() override;

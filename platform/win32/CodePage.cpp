@@ -3,9 +3,6 @@
 #include "CodePointDecoder.h"
 #include "PlatformContext.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <iconv.h>
 
 namespace {
 
@@ -61,41 +58,15 @@ std::u16string AnsiToWide(std::string_view text, UINT codePage) {
 }
 
 std::string WideToAnsi(std::u16string_view text, UINT codePage) {
+    if (codePage == CP_ACP) codePage = GetACP();
     const std::u32string points = CodePointsOf(text);
     std::string out;
-    iconv_t cd = tw::Platform().Converters().Get(tw::Utf32Name(), tw::IconvCodePageName(codePage));
-    if (cd == nullptr) {
+    tw::CodePageEncoder *encoder = tw::Platform().Converters().EncoderTo(codePage);
+    if (encoder == nullptr) {
         for (char32_t c : points) out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
         return out;
     }
-    char *in = const_cast<char *>(reinterpret_cast<const char *>(points.data()));
-    std::size_t inLeft = points.size() * sizeof(char32_t);
-    out.resize(points.size() * 2 + 16);
-    std::size_t used = 0;
-    while (inLeft > 0) {
-        char *outPtr = out.data() + used;
-        std::size_t outLeft = out.size() - used;
-        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        const int error = errno;
-        used = out.size() - outLeft;
-        if (result != static_cast<std::size_t>(-1)) break;
-        if (error == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        // A character the code page cannot hold (or a stray unit iconv refuses) becomes '?'.
-        if (out.size() - used < 1) out.resize(out.size() * 2);
-        out[used++] = '?';
-        const std::size_t skip = std::min(inLeft, sizeof(char32_t));
-        in += skip;
-        inLeft -= skip;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    // Flush any shift state (none of the code pages used here has one, but iconv allows it).
-    char *outPtr = out.data() + used;
-    std::size_t outLeft = out.size() - used;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    used = out.size() - outLeft;
-    out.resize(used);
+    out.reserve(points.size() * 2);
+    for (char32_t c : points) encoder->Append(c, out);
     return out;
 }

@@ -45,6 +45,44 @@ iconv_t IconvCache::Get(const std::string &from, const std::string &to) {
     return cd;
 }
 
+CodePageEncoder *IconvCache::EncoderTo(UINT codePage) {
+    auto it = encoders_.find(codePage);
+    if (it == encoders_.end()) {
+        std::unique_ptr<CodePageEncoder> encoder;
+        if (iconv_t cd = Get(Utf32Name(), IconvCodePageName(codePage))) encoder = std::make_unique<CodePageEncoder>(cd);
+        it = encoders_.emplace(codePage, std::move(encoder)).first;
+    }
+    return it->second.get();
+}
+
+void CodePageEncoder::Append(char32_t c, std::string &out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+        return;
+    }
+    Entry &entry = c <= 0xFFFF ? table_[c] : beyondTable_[c];
+    if (entry.State == Entry::Unknown) Encode(c, entry);
+    if (entry.State == Entry::Known) out.append(entry.Bytes.data(), entry.Count);
+    else out.push_back('?');
+}
+
+// One iconv call for one character: its bytes, or Missing when the code page cannot hold it.
+void CodePageEncoder::Encode(char32_t c, Entry &entry) {
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+    char *in = reinterpret_cast<char *>(&c);
+    std::size_t inLeft = sizeof c;
+    char out[8];
+    char *outPtr = out;
+    std::size_t outLeft = sizeof out;
+    entry.State = Entry::Missing;
+    if (iconv(converter_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return;
+    const std::size_t count = sizeof out - outLeft;
+    if (count == 0 || count > entry.Bytes.size()) return;
+    entry.State = Entry::Known;
+    entry.Count = static_cast<std::uint8_t>(count);
+    std::copy(out, out + count, entry.Bytes.begin());
+}
+
 CodePointDecoder::CodePointDecoder(UINT codePage) {
     if (codePage == CP_ACP) codePage = GetACP();
     converter_ = Platform().Converters().Get(IconvCodePageName(codePage), Utf32Name());

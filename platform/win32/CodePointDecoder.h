@@ -2,9 +2,12 @@
 
 #include "WinTypes.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iconv.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +36,32 @@ private:
 // The iconv name of a Windows code page ("CP950", "UTF-8"); CP_ACP is resolved first.
 std::string IconvCodePageName(UINT codePage);
 
+// Unicode to one code page, a character at a time, through a table of the Basic Multilingual
+// Plane that fills as characters first occur. Asking iconv to go on after every character it
+// refuses costs microseconds each, a table lookup nothing, so a long text of characters the code
+// page cannot hold converts as fast as any other. A character the code page cannot hold becomes
+// '?'.
+class CodePageEncoder {
+public:
+    explicit CodePageEncoder(iconv_t converter) : converter_(converter) {}
+    CodePageEncoder(const CodePageEncoder &) = delete;
+    CodePageEncoder &operator=(const CodePageEncoder &) = delete;
+
+    void Append(char32_t c, std::string &out);
+
+private:
+    struct Entry {
+        enum : std::uint8_t { Unknown, Known, Missing } State = Unknown;
+        std::uint8_t Count = 0;
+        std::array<char, 4> Bytes{};
+    };
+    void Encode(char32_t c, Entry &entry);
+
+    iconv_t converter_; // from the cache that owns this encoder
+    std::array<Entry, 0x10000> table_{};
+    std::map<char32_t, Entry> beyondTable_;
+};
+
 // The iconv descriptors opened so far, each kept for the life of the platform: iconv_open loads a
 // conversion module and costs far more than a short conversion.
 class IconvCache {
@@ -45,9 +74,13 @@ public:
     // The descriptor from `from` to `to`, reset, or null if iconv knows no such conversion. It
     // stays owned by the cache.
     iconv_t Get(const std::string &from, const std::string &to);
+    // The encoder from Unicode to the code page (not CP_ACP), or null if iconv knows no such
+    // conversion. It stays owned by the cache.
+    CodePageEncoder *EncoderTo(UINT codePage);
 
 private:
     std::map<std::pair<std::string, std::string>, iconv_t> descriptors_;
+    std::map<UINT, std::unique_ptr<CodePageEncoder>> encoders_;
 };
 // The iconv name of native-endian UTF-32.
 const char *Utf32Name();

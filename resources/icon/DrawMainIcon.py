@@ -6,9 +6,14 @@ standing on the unturned baseline, on a light rounded square, with a curved arro
 counter-clockwise over the letter's top. Every shape is sampled 8 x 8 times per pixel and each pixel
 takes the nearest colour of a fixed palette, so the edges get a few blended shades.
 
-The committed MAINICON.xpm is this script's output, unchanged. After changing the drawing run
+The same shapes, unsampled, make the scalable icon MAINICON.svg, from which the theme icons of
+24 pixels and from 48 pixels up are rendered at build time.
+
+The committed MAINICON.xpm and MAINICON.svg are this script's output, unchanged. After changing
+the drawing run
     python3 resources/icon/DrawMainIcon.py > resources/icon/MAINICON.xpm
-and look at it enlarged before committing it.
+    python3 resources/icon/DrawMainIcon.py --svg > resources/icon/MAINICON.svg
+and look at both, the first enlarged, before committing them.
 """
 import math
 
@@ -172,5 +177,40 @@ def main():
     print('};')
 
 
+def hex_colour(c):
+    return f'#{c[0]:02X}{c[1]:02X}{c[2]:02X}'
+
+
+def svg():
+    """The same picture as shapes, in a 32 x 32 view box, painted in the same order."""
+    def pt(p):
+        return f'{p[0]:.3f} {p[1]:.3f}'
+
+    def arc_point(a):
+        return CX + R * math.cos(a), CY - R * math.sin(a)
+
+    print('<?xml version="1.0" encoding="UTF-8"?>')
+    print('<!-- Tiltwriter: a letter A turned counter-clockwise, made by DrawMainIcon.py -->')
+    print('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">')
+    print(f'  <rect x="1" y="1" width="30" height="30" rx="5" fill="{hex_colour(BORDER)}"/>')
+    print(f'  <rect x="2" y="2" width="28" height="28" rx="4" fill="{hex_colour(BACKGROUND)}"/>')
+    print(f'  <path d="M {pt((PX - 8.0, PY))} L {pt((28.0, PY))}" stroke="{hex_colour(BASELINE)}" '
+          'stroke-width="1" stroke-linecap="round" fill="none"/>')
+    # Counter-clockwise on the screen, which is SVG's negative sweep.
+    print(f'  <path d="M {pt(arc_point(A0))} A {R:.3f} {R:.3f} 0 0 0 {pt(arc_point(A1))}" '
+          f'stroke="{hex_colour(ARROW)}" stroke-width="2" fill="none"/>')
+    print(f'  <path d="M {pt(head[0])} L {pt(head[1])} L {pt(head[2])} Z" fill="{hex_colour(ARROW)}"/>')
+    print(f'  <g stroke="{hex_colour(INK)}" stroke-linecap="round" fill="none">')
+    print(f'    <path d="M {pt(foot_l)} L {pt(apex)} L {pt(foot_r)}" stroke-width="{2 * STROKE:.3f}" '
+          'stroke-linejoin="round"/>')
+    print(f'    <path d="M {pt(bar_l)} L {pt(bar_r)}" stroke-width="{2 * STROKE * 0.85:.3f}"/>')
+    print('  </g>')
+    print('</svg>')
+
+
 if __name__ == '__main__':
-    main()
+    import sys
+    if sys.argv[1:] == ['--svg']:
+        svg()
+    else:
+        main()

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -132,6 +135,51 @@ TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
     Keys("Tab Tab Tab");  // angle box, background colour, button
     Keys("Return");
     ExpectPressShown({0, clBlack, clWhite}, kPastedString, "pasted-chinese-0-black-on-white");
+}
+
+// A text at the string field's length limit, all of it characters that code page 950 holds.
+std::string LongBig5Text() {
+    const std::string piece = "中文輸入旋轉字串 Tilt 123 "; // 21 characters
+    std::string text;
+    for (int count = 0; count + 21 <= 4096; count += 21) text += piece;
+    for (int count = 4096 / 21 * 21; count < 4096; ++count) text += 'x';
+    return text;
+}
+
+TEST_F(ProgramTest, PastedLongTextIsTheTextHeldAndATooLongPasteIsRefused) {
+    const std::string file = "/tmp/tiltwriter-e2e-paste-" + std::to_string(getpid());
+    auto toClipboard = [&](const std::string &text) {
+        FILE *f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        x_.Run("xclip -selection clipboard -i < " + file + " >/dev/null 2>&1");
+    };
+    auto clipboard = [&] { return x_.Run("xclip -selection clipboard -o 2>/dev/null"); };
+    // Copies the field's whole text and reads it back from the clipboard, which holds a marker
+    // until the program has taken it over.
+    auto copiedBack = [&] {
+        toClipboard("-");
+        Keys("ctrl+a ctrl+c");
+        std::string copied;
+        WaitUntil([&] { return (copied = clipboard()) != "-"; });
+        return copied;
+    };
+    auto boxes = [&] { return x_.Run("xdotool search --onlyvisible --name '^Tiltwriter$' 2>/dev/null | wc -l"); };
+
+    Keys("Tab Tab"); // the string field
+    toClipboard(std::string(1 << 20, 'w'));
+    Keys("ctrl+v");
+    ASSERT_TRUE(WaitUntil([&] { return boxes() == "2"; })) << "no box refused the paste";
+    Keys("Return"); // dismisses it
+    ASSERT_TRUE(WaitUntil([&] { return boxes() == "1"; }));
+    EXPECT_EQ(copiedBack(), "旋轉字串") << "a refused paste leaves the text as it was";
+
+    const std::string text = LongBig5Text();
+    toClipboard(text);
+    Keys("ctrl+a ctrl+v");
+    EXPECT_TRUE(copiedBack() == text) << "the text held is not the text pasted";
+    std::remove(file.c_str());
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProcessWithStatusZero) {

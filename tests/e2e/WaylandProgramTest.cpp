@@ -29,6 +29,7 @@ protected:
         auto white = ExpectedPress("", 0, clBlack, clWhite);
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!FindShownSurface(wayland_.Screenshot(), *white, left_, top_)) {
+            if (std::chrono::steady_clock::now() >= until) Keep("start");
             ASSERT_LT(std::chrono::steady_clock::now(), until) << "no window with a white drawing area appeared";
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -56,6 +57,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         EXPECT_TRUE(shows);
+        if (!shows) Keep("press");
         EXPECT_EQ(DifferingShownPixels(shot, left_, top_, *ExpectedPress(string, look.Angle, look.Text, look.Background)), 0)
             << "differs from the drawing core's picture of the same press";
     }
@@ -68,7 +70,18 @@ protected:
         wayland_.Pointer(window_.right() - fromRight, window_.top() + fromTop, 1);
         wayland_.Pointer(wayland_.PixelWidth() + 1, wayland_.PixelHeight() + 1);
     }
-    bool Running() { return kill(pid_, 0) == 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // Writes the screen to wayland-<what>.png in the working directory, to look at after a failure.
+    void Keep(const std::string &what) {
+        const std::string file = "wayland-" + what + ".png";
+        wayland_.Screenshot().save(QString::fromStdString(file));
+        ADD_FAILURE() << "the screen is in " << file << "; the window was at " << window_.x() << "," << window_.y()
+                      << " " << window_.width() << " x " << window_.height();
+    }
+    // Whether the program still runs, leaving its status to be collected.
+    bool Running() {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
 
     WaylandDisplay wayland_;
     std::string errors_;
@@ -105,6 +118,7 @@ TEST_F(WaylandProgramTest, TheTitleBarsMaximiseKeepsTheFixedSize) {
     // as the screen, which a window of fixed size cannot be.
     ClickTitleBar(39, 15);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (!Running()) Keep("maximise");
     ASSERT_TRUE(Running()) << "the program ended when Maximise was pressed";
     EXPECT_EQ(WaylandDisplay::Drawn(wayland_.Screenshot()), window_);
     // And it works as before.
@@ -114,8 +128,10 @@ TEST_F(WaylandProgramTest, TheTitleBarsMaximiseKeepsTheFixedSize) {
 
 TEST_F(WaylandProgramTest, TheTitleBarsCloseEndsTheProcessWithStatusZero) {
     ClickTitleBar(17, 15);
-    EXPECT_EQ(wayland_.WaitForExit(pid_, 10), 0);
+    const int status = wayland_.WaitForExit(pid_, 20);
     exited_ = true;
+    if (status != 0) Keep("close");
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

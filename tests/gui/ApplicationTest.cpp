@@ -231,16 +231,6 @@ TEST_F(EditTest, ComposedAndPastedTextReachesTextInTheAnsiCodePage) {
     EXPECT_EQ(AnsiString(form.Edit1->Text), "\xB1\xDB\xC2\xE0" "ab?\xA6\x72\xA6\xEA");
 }
 
-TEST_F(EditTest, HasNoLengthLimit) {
-    TForm1 &form = Create();
-    const AnsiString longText(100000, 'x');
-    form.Edit1->Text = longText;
-    EXPECT_EQ(AnsiString(form.Edit1->Text), longText);
-    QTest::keyClick(form.Edit1->Widget(), Qt::Key_End);
-    QTest::keyClicks(form.Edit1->Widget(), "y");
-    EXPECT_EQ(AnsiString(form.Edit1->Text).size(), 100001u);
-}
-
 class SystemColorTest : public FormTest {};
 
 TEST_F(SystemColorTest, ControlsShowTheResolvedSystemColours) {

@@ -7,6 +7,8 @@
 #include "win32/WinBase.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cctype>
@@ -96,14 +98,42 @@ void ExpectNoOverlaps(const TWinControl &parent, int width, int height) {
     }
 }
 
-TEST_F(LayoutTest, NoControlCoversAnotherOrReachesOutOfItsParent) {
-    for (int ppi : {96, 120}) {
-        SCOPED_TRACE(ppi);
+// At any density, on the screen the tests run on (Qt's offscreen screen, 800 × 600, or the
+// screens of tests/gui/screens): nothing covers anything else; the layout is never smaller than
+// stored, so the drawing area keeps clear of the Setup box and the button; and the window is on
+// the screen, whole where the screen can hold it, and at its stored place where it fits there.
+TEST_F(LayoutTest, AtAnyDensityNothingOverlapsAndTheWindowIsOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int ppi : {48, 72, 96, 120, 144, 1000}) {
+        SCOPED_TRACE("at " + std::to_string(ppi) + " pixels per inch on " + std::to_string(area.width()) + "x" +
+                     std::to_string(area.height()));
         screen_.reset();
         screen_.emplace(tw::test::WithPixelsPerInch(ppi));
-        TForm1 &form = Create();
+        TForm1 &form = CreateShown();
         ASSERT_EQ(form.ControlCount, 3);
         ExpectNoOverlaps(form, form.ClientWidth, form.ClientHeight);
+        EXPECT_GE(form.Button1->Left, 432);
+        EXPECT_GE(form.Button1->Width, 193);
+        EXPECT_GE(form.ClientWidth, 633);
+        EXPECT_GE(form.ClientHeight, 433);
+        if (ppi < 96) {
+            ExpectGeometry(*form.Button1, 432, 392, 193, 33);
+            EXPECT_EQ(form.Font->Height, -11) << "the font stays as stored too";
+        }
+
+        const QRect client(form.Widget()->mapToGlobal(QPoint(0, 0)), form.Widget()->size());
+        const QRect frame = form.Widget()->frameGeometry();
+        EXPECT_TRUE(area.contains(frame.topLeft())) << "the title bar is off the screen";
+        if (area.width() >= 633 && area.height() >= 433) {
+            EXPECT_TRUE(area.contains(client)) << "the client area at " << client.x() << "," << client.y() << " "
+                                               << client.width() << "x" << client.height() << " leaves the screen";
+        }
+        EXPECT_LE(form.ColorBox1->ItemHeight, area.height() / 8) << "a colour swatch larger than the screen can show";
+        const bool fitsInPlace = 192 + client.width() + 8 <= area.right() + 1 && 107 + client.height() + 32 <= area.bottom() + 1;
+        if (fitsInPlace) {
+            EXPECT_EQ(form.Left, 192);
+            EXPECT_EQ(form.Top, 107);
+        }
         delete Form1;
         Form1 = nullptr;
     }

@@ -8,7 +8,8 @@
 #            and appstreamcli, checks that every file is where a desktop looks for it, and that
 #            the installed program's symbols (nm) hold no test seam
 #   icons    checks the program's icon (32 x 32, at most 16 colours) and the staged theme icons:
-#            one PNG of each size, the 32 px one pixel for pixel the program's icon
+#            one PNG of each size, the 32 px one pixel for pixel the program's icon, a scalable
+#            one, and the sizes from 48 px up rendered from it, not enlarged from the 32 px one
 #   deb      builds the Debian package with CPack in a temporary folder and checks its fields, its
 #            files and lintian's verdict: any error fails, warnings are shown
 set -uo pipefail
@@ -94,9 +95,14 @@ check_install() {
     fi
     grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
     grep -qx "Exec=Tiltwriter" "$desktop" || fail "the desktop entry does not start Tiltwriter"
+    grep -q "^Categories=.*\bQt;" "$desktop" || fail "the desktop entry's categories do not include Qt"
   fi
   if [ -f "$metainfo" ]; then
     appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli rejects $app_id.metainfo.xml"
+    # With the network check as well every address in it must be real; so none may be made up.
+    if grep -n 'example\.\(org\|com\|net\)' "$metainfo"; then
+      fail "$app_id.metainfo.xml names a placeholder address (above)"
+    fi
     # The installed tree as a software centre reads it: the metadata with the desktop entry that
     # it launches.
     appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
@@ -104,7 +110,7 @@ check_install() {
 }
 
 check_icons() {
-  need identify compare convert
+  need identify compare convert rsvg-convert
   # The program's own icon: one 32 x 32 picture with at most 16 colours, transparency included.
   local header
   header=$(grep -m1 -o '"[0-9]\+ [0-9]\+ [0-9]\+ [0-9]\+' "$xpm" | tr -d '"')
@@ -136,13 +142,40 @@ check_icons() {
   local differ
   differ=$(compare -metric AE "$xpm" "$theme/32x32/apps/$app_id.png" null: 2>&1)
   [ "$differ" = "0" ] || fail "the 32x32 theme icon differs from MAINICON.xpm in $differ pixels"
-  # Sizes that are whole multiples of 32 are the icon enlarged with every pixel a sharp block.
+  # The scalable icon, and every other size drawn from it rather than enlarged from the 32 px
+  # pixel art: each is close to what a second SVG renderer (librsvg) makes of the scalable icon at
+  # that size, and far from the 32 px icon enlarged with sharp blocks or smoothly. (Measured as
+  # ImageMagick's normalised root mean square difference: renderers differ by under 0.01 at edges,
+  # an enlargement by over 0.05 from 48 px up.)
+  local svg=$theme/scalable/apps/$app_id.svg
+  if [ ! -f "$svg" ]; then
+    fail "no scalable icon at ${svg#"$root"}"
+    return
+  fi
+  local s
   for s in "${sizes[@]}"; do
-    [ $((s % 32)) -eq 0 ] && [ "$s" -gt 32 ] || continue
-    differ=$(convert "$theme/32x32/apps/$app_id.png" -scale "$((s / 32 * 100))%" png:- |
-      compare -metric AE "$theme/${s}x${s}/apps/$app_id.png" - null: 2>&1)
-    [ "$differ" = "0" ] || fail "the ${s}x${s} icon is not the 32 px one enlarged pixel by pixel ($differ)"
+    [ "$s" -ge 48 ] || continue
+    local png=$theme/${s}x${s}/apps/$app_id.png
+    [ -f "$png" ] || continue
+    if ! rsvg-convert -w "$s" -h "$s" "$svg" -o "$work/svg-$s.png"; then
+      fail "librsvg cannot render the scalable icon"
+      return
+    fi
+    local to_svg blocky smooth
+    to_svg=$(rmse "$png" "$work/svg-$s.png")
+    blocky=$(convert "$theme/32x32/apps/$app_id.png" -filter point -resize "${s}x${s}!" png:- | rmse "$png" -)
+    smooth=$(convert "$theme/32x32/apps/$app_id.png" -resize "${s}x${s}!" png:- | rmse "$png" -)
+    echo "${s}x${s}: differs from the SVG by $to_svg, from the 32 px icon enlarged by $blocky (blocks) and $smooth (smooth)"
+    awk -v d="$to_svg" 'BEGIN { exit !(d < 0.02) }' ||
+      fail "the ${s}x${s} icon is not the scalable icon rendered at that size ($to_svg)"
+    awk -v a="$blocky" -v b="$smooth" 'BEGIN { exit !(a > 0.04 && b > 0.04) }' ||
+      fail "the ${s}x${s} icon is the 32 px icon enlarged ($blocky, $smooth)"
   done
+}
+
+# The normalised root mean square difference of two pictures, as compare prints it in brackets.
+rmse() {
+  compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
 }
 
 check_deb() {
@@ -187,13 +220,20 @@ check_deb() {
   for dep in "${wanted[@]}"; do
     [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks '$dep': $depends"
   done
-  [[ "$(dpkg-deb --field "$deb" Recommends)" == *fcitx5-frontend-qt6* ]] ||
-    fail "Recommends lacks the fcitx5 input method plugin"
+  local recommends
+  recommends=$(dpkg-deb --field "$deb" Recommends)
+  [[ "$recommends" == *fcitx5-frontend-qt6* ]] || fail "Recommends lacks the fcitx5 input method plugin"
+  [[ ", $recommends," == *", qt6-wayland,"* ]] || fail "Recommends lacks qt6-wayland, Qt's Wayland plugin: $recommends"
+  # No made-up addresses: a field that would need one is left out.
+  if dpkg-deb --info "$deb" | grep -i 'example\.\(org\|com\|net\)'; then
+    fail "the package names a placeholder address (above)"
+  fi
 
   dpkg-deb --contents "$deb" >"$work/contents"
   for f in ./usr/bin/Tiltwriter ./usr/bin/tiltwriter-render "./usr/share/applications/$app_id.desktop" \
            "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-           "./usr/share/icons/hicolor/48x48/apps/$app_id.png" ./usr/share/man/man1/Tiltwriter.1.gz \
+           "./usr/share/icons/hicolor/48x48/apps/$app_id.png" "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+           ./usr/share/man/man1/Tiltwriter.1.gz \
            ./usr/share/man/man1/tiltwriter-render.1.gz \
            ./usr/share/doc/tiltwriter/copyright ./usr/share/doc/tiltwriter/changelog.Debian.gz; do
     grep -q " $f\$" "$work/contents" || fail "the package has no $f"

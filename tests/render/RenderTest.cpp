@@ -35,9 +35,10 @@ struct RenderRun {
 };
 
 // Runs tiltwriter-render; modify runs in the child before the program starts.
-RenderRun Render(const QStringList &arguments, std::function<void()> modify = {}, const QString &stdoutFile = {}) {
+RenderRun Render(const QStringList &arguments, std::function<void()> modify = {}, const QString &stdoutFile = {},
+                 const QString &program = RENDER_EXE) {
     QProcess process;
-    process.setProgram(RENDER_EXE);
+    process.setProgram(program);
     process.setArguments(arguments);
     if (modify) process.setChildProcessModifier(modify);
     if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile);
@@ -262,7 +263,16 @@ protected:
 TEST_F(RenderWriteFailureTest, AFolderThatCannotBeWrittenGivesStatusOne) {
     ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                            QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, AsUnprivileged);
+    // The unprivileged process must reach the program, and the build may lie in a folder that
+    // only root may enter (a clone under /root): it runs a copy from a folder anyone may enter.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString program = bin.filePath("tiltwriter-render");
+    ASSERT_TRUE(QFile::copy(RENDER_EXE, program));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                      QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(bin.path(), open) && QFile::setPermissions(program, open));
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, AsUnprivileged, {}, program);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
     ExpectOldFileAlone();

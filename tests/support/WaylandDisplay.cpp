@@ -159,7 +159,8 @@ void WaylandDisplay::Pointer(int x, int y, int button) {
     std::string command = "xdotool mousemove " + std::to_string(PixelWidth() + kMargin / 2) + " " +
                           std::to_string(PixelHeight() + kMargin / 2) + " sleep 0.1 mousemove " +
                           std::to_string(x) + " " + std::to_string(y) + " sleep 0.1";
-    if (button > 0) command += " click " + std::to_string(button);
+    // Pressed and released apart, as a hand does, so that the release is its own event.
+    if (button > 0) command += " mousedown " + std::to_string(button) + " sleep 0.1 mouseup " + std::to_string(button);
     x_.Run(command);
 }
 

@@ -95,6 +95,7 @@ TEST_F(CodePage, WideRoundTripsAndCharactersOutside950BecomeAQuestionMark) {
         {"character outside the BMP", u"a\U0001F600b", "a?b"},
         {"lone high surrogate", u"a\xD800" u"b", "a?b"},
         {"lone low surrogate", u"\xDC00", "?"},
+        {"the same characters again", u"\uAC00\u65CB\uAC00\u65CB", "?\xB1\xDB?\xB1\xDB"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(WideToAnsi(c.wide), c.bytes) << c.name;
@@ -107,11 +108,27 @@ TEST_F(CodePage, WideRoundTripsAndCharactersOutside950BecomeAQuestionMark) {
 TEST_F(CodePage, OtherCodePagesAndUnknownOnes) {
     EXPECT_EQ(AnsiToWide("\xE6\x97\x8B", CP_UTF8), u"\u65CB");
     EXPECT_EQ(WideToAnsi(u"\u65CB", CP_UTF8), "\xE6\x97\x8B");
+    EXPECT_EQ(WideToAnsi(u"\U0001F600\u00E9", CP_UTF8), "\xF0\x9F\x98\x80\xC3\xA9");
     TestPlatform utf8(WithCodePage(65001));
     EXPECT_EQ(AnsiToCodePoints("\xE6\x97\x8B\xE6"), U"\u65CB\uFFFD");
     // A code page iconv does not know reads and writes bytes as Latin-1.
     EXPECT_EQ(AnsiToWide("\xE9t\xE9", 54321), u"\u00E9t\u00E9");
     EXPECT_EQ(WideToAnsi(u"\u00E9\u65CB", 54321), "\xE9?");
+}
+
+TEST_F(CodePage, EveryBig5CharacterEncodesToBytesThatDecodeBackToIt) {
+    int characters = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u16string wide = AnsiToWide(pair);
+            if (wide.size() != 1 || wide[0] == u'\uFFFD') continue;
+            ++characters;
+            const std::string bytes = WideToAnsi(wide);
+            ASSERT_EQ(AnsiToWide(bytes), wide) << std::hex << lead << ' ' << trail;
+            ASSERT_EQ(WideToAnsi(wide), bytes) << "the second time, from the table";
+        }
+    EXPECT_GT(characters, 13000) << "Big5 holds some 13,000 characters";
 }
 
 } // namespace
