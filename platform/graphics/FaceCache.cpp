@@ -3,6 +3,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_SIZES_H
 
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
@@ -70,10 +71,20 @@ Face *FaceCache::Open(const std::string &file, int index) {
         else
             FT_Done_Face(face);
     }
-    // A file that fails to open is remembered too, so it is never tried again.
+    // A file that fails to open is remembered too, so that it is not tried again at every
+    // character, until the failures are forgotten.
     Face *result = entry.get();
+    if (result == nullptr && std::find(failedFiles_.begin(), failedFiles_.end(), file) == failedFiles_.end())
+        failedFiles_.push_back(file);
     faces_.emplace(std::move(key), std::move(entry));
     return result;
+}
+
+bool FaceCache::ForgetFailures() {
+    if (failedFiles_.empty()) return false;
+    std::erase_if(faces_, [](const auto &entry) { return entry.second == nullptr; });
+    failedFiles_.clear();
+    return true;
 }
 
 } // namespace tw

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -58,14 +59,21 @@ public:
     FaceCache &operator=(const FaceCache &) = delete;
 
     FT_Library Library() const { return library_; }
-    // The face of that file and index, opened on first use; null if FreeType cannot open it.
+    // The face of that file and index, opened on first use; null if FreeType cannot open it. A
+    // file that failed is not asked again until ForgetFailures: a failure may pass (a shortage of
+    // memory, a package being upgraded), so each press forgets the failures of the one before.
     Face *Open(const std::string &file, int index);
+    // The files that failed to open since the failures were last forgotten.
+    const std::vector<std::string> &FailedFiles() const { return failedFiles_; }
+    // Forgets every failure, so that those files are tried again; true if there was any.
+    bool ForgetFailures();
     // How many times a font file has been opened: stays put once every face in use is open.
     std::size_t OpenCount() const { return openCount_; }
 
 private:
     FT_Library library_ = nullptr;
-    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_; // null: failed
+    std::vector<std::string> failedFiles_;
     std::size_t openCount_ = 0;
 };
 

@@ -38,4 +38,9 @@ RealizedFont *FontCache::Get(const LOGFONTA &record) {
     return last_;
 }
 
+void FontCache::Clear() {
+    fonts_.clear();
+    last_ = nullptr;
+}
+
 } // namespace tw

@@ -24,6 +24,8 @@ public:
     // The realised font for the record, or null when no face can draw it. Valid until the next
     // call.
     RealizedFont *Get(const LOGFONTA &record);
+    // Forgets every realised font, and with them which face draws each character.
+    void Clear();
 
 private:
     using Key = std::array<unsigned char, sizeof(LOGFONTA)>;

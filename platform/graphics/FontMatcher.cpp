@@ -172,6 +172,16 @@ const std::vector<FontMatcher::Candidate> &FontMatcher::CandidatesFor(const Requ
     return candidates_.emplace(request, std::move(list)).first->second;
 }
 
+bool FontMatcher::ForgetFailures() {
+    if (!faces_.ForgetFailures()) return false;
+    // Any match made while a file failed may have settled for another face.
+    primaries_.clear();
+    fallbacks_.clear();
+    return true;
+}
+
+bool FontMatcher::AsksForKai(const LOGFONTA &record) { return RequestFor(record).family == KaiName; }
+
 Face *FontMatcher::MatchFallback(const LOGFONTA &record, char32_t c) {
     if (config_ == nullptr) return nullptr;
     const Request request = RequestFor(record);

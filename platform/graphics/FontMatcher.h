@@ -58,6 +58,13 @@ public:
     // character; null when none has it.
     Face *MatchFallback(const LOGFONTA &record, char32_t c);
 
+    // When a font file failed to open since the last call, forgets it and every match made so
+    // far, since any of them may have settled for another face, so that the next matches try
+    // again; true then.
+    bool ForgetFailures();
+    // Whether the record asks for the Kai face 標楷體 (which Kai-style faces stand in for).
+    static bool AsksForKai(const LOGFONTA &record);
+
 private:
     struct Request {
         std::string family; // UTF-8

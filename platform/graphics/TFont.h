@@ -34,6 +34,8 @@ using TFontCharset = BYTE;
 // 0, default precisions and quality) and keeps it. Writing Handle gives the font a handle it owns
 // from then on: the description follows the handle's record, and the handle is deleted when an
 // attribute other than Color is next written, when another handle is given, or with the font.
+// When no face can draw the new handle's record, writing Handle raises an Exception that says so
+// (TextRenderer::Prepare); the font keeps the handle.
 class TFont {
 public:
     TFont();

@@ -1,10 +1,12 @@
 #include "TextRenderer.h"
 
+#include "../runtime/Exception.h"
 #include "../win32/CodePage.h"
 #include "../win32/CodePointDecoder.h"
 #include "../win32/PlatformContext.h"
 #include "FaceCache.h"
 #include "FontCache.h"
+#include "FontMatcher.h"
 #include "GlyphCache.h"
 #include "LinearBlend.h"
 #include "RealizedFont.h"
@@ -94,13 +96,41 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
     return width;
 }
 
+// What a press that no face can draw says: the face asked for, the files that failed to open,
+// and the Debian package that provides a face.
+[[noreturn]] void RaiseNoFace(const LOGFONTA &record) {
+    const bool trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
+    const std::string kind = trueTypeOnly ? "TrueType " : "";
+    const std::string face(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE));
+    std::string message = "No " + kind + "font can draw the text: ";
+    message += face.empty() ? "no " + kind + "font is installed" : "neither " + face + " nor any other " + kind + "font is installed";
+    const std::vector<std::string> &failed = Platform().Faces().FailedFiles();
+    if (!failed.empty()) {
+        message += ", or the font files cannot be read (";
+        for (std::size_t i = 0; i < failed.size() && i < 3; ++i) message += (i > 0 ? ", " : "") + failed[i];
+        if (failed.size() > 3) message += ", ...";
+        message += ")";
+    }
+    message += FontMatcher::AsksForKai(record)
+                   ? ". The package fonts-arphic-ukai (or fonts-arphic-bkai00mp) provides the Kai face."
+                   : ". The package fonts-dejavu-core provides a TrueType font.";
+    throw Exception(message);
+}
+
 } // namespace
+
+void TextRenderer::Prepare(const LOGFONTA &record) {
+    PlatformContext &platform = Platform();
+    // Which face draws each character may have been settled while a file failed: settle it anew.
+    if (platform.Matcher().ForgetFailures()) platform.Fonts().Clear();
+    if (platform.Fonts().Get(record) == nullptr) RaiseNoFace(record);
+}
 
 void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
                         COLORREF color, std::optional<COLORREF> background) {
     if (text.empty()) return;
     RealizedFont *font = Platform().Fonts().Get(record);
-    if (font == nullptr) return;
+    if (font == nullptr) RaiseNoFace(record);
 
     const double c = font->Cos(), s = font->Sin();
     const Vec u{c, -s}, v{s, c};

@@ -279,4 +279,18 @@ TEST_F(MainWindowTest, AnErrorInAPressIsReportedAndTheNextPressDraws) {
     ExpectPress({90, clBlack, clWhite});
 }
 
+TEST_F(MainWindowTest, WithoutAnyFontAPressSaysWhichPackageIsMissingAndLeavesThePicture) {
+    Platform(tw::test::WithoutFonts());
+    CreateAndShow();
+    Form1->ColorBox2->Selected = clNavy;
+    const std::vector<std::uint32_t> before = PixelsOf(Surface());
+    Press();
+    Press();
+    ASSERT_EQ(boxes_.size(), 2u) << "each press says it";
+    EXPECT_EQ(boxes_[0].Text, "No TrueType font can draw the text: neither \xBC\xD0\xB7\xA2\xC5\xE9 nor any other TrueType font "
+                              "is installed. The package fonts-arphic-ukai (or fonts-arphic-bkai00mp) provides the Kai face.");
+    EXPECT_EQ(boxes_[0].Flags, 0x10u);
+    EXPECT_EQ(PixelsOf(Surface()), before) << "the surface stays white, not navy";
+}
+
 } // namespace

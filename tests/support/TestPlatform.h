@@ -55,7 +55,8 @@ inline auto WithCodePage(UINT codePage) {
 inline auto WithPixelsPerInch(int pixelsPerInch) {
     return [pixelsPerInch](PlatformSettings &s) { s.PixelsPerInch = pixelsPerInch; };
 }
-// No face matches any record: TextOut draws nothing and raises nothing, and text measures 0.
+// No face matches any record: giving a canvas font a handle and TextOut raise an Exception that
+// says so, and text measures 0.
 inline auto WithoutFonts() {
     return [](PlatformSettings &s) { s.Fonts = NoFonts(); };
 }

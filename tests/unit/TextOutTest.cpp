@@ -199,19 +199,6 @@ TEST_F(TextOut, AHundredThousandCharactersAreCutOffAtTheEdge) {
     }
 }
 
-TEST_F(TextOut, WithoutAMatchingFaceNothingIsDrawnAndNothingRaised) {
-    {
-        TestPlatform noFonts(tw::test::WithoutFonts());
-        Surface surface;
-        EXPECT_NO_THROW(Press(surface.bitmap, 45, clBlack, clAqua));
-        EXPECT_EQ(InkedPixels(surface.bitmap, 0xFFFF00, 0, 0, 0).size(), 0u);
-        EXPECT_EQ(surface.bitmap.Canvas->TextWidth(DefaultString), 0);
-    }
-    Surface surface;
-    Press(surface.bitmap, 45, clBlack, clAqua);
-    EXPECT_GT(InkedPixels(surface.bitmap, 0xFFFF00, 0, 0, 0).size(), 400u);
-}
-
 TEST_F(TextOut, TextIsClippedAtEveryEdge) {
     Surface surface(40, 30);
     for (int x : {-20, 25}) {
