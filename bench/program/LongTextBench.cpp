@@ -1,6 +1,7 @@
 // The real program with long text in its string field, on a virtual display, as a user has it:
 // how long a keystroke takes to show with the field full, what the idle field costs while it has
-// the focus and its cursor blinks, and how the resident memory moves over 15 cycles of pasting
+// the focus and its cursor blinks, how long a refused paste of 1 MB takes to say so, and how the
+// resident memory moves over 15 cycles of pasting
 // (1 MB, which the field refuses, then a text at its limit) and pressing Rotate.
 #include "XDisplay.h"
 
@@ -73,6 +74,18 @@ public:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
+    // Sends the keys and waits until the screen at (x, y) changes: the time that took.
+    double KeysUntilPixelChanges(const std::string &keys, int x, int y) {
+        const unsigned long before = Pixel(x, y);
+        const auto start = Clock::now();
+        std::fprintf(keys_, "key %s\n", keys.c_str());
+        std::fflush(keys_);
+        while (Pixel(x, y) == before) {
+            if (Clock::now() - start > std::chrono::seconds(10)) throw std::runtime_error("the screen never changed");
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
     // The processor time the program used, in seconds.
     double CpuSeconds() const {
         std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
@@ -98,6 +111,12 @@ public:
 
 private:
     std::string ClipFile() const { return "/tmp/tiltwriter-bench-clip-" + std::to_string(getpid()); }
+    unsigned long Pixel(int x, int y) {
+        XImage *image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
+        if (image != nullptr) XDestroyImage(image);
+        return pixel;
+    }
     std::vector<unsigned long> Field() {
         XImage *image = XGetImage(display_, DefaultRootWindow(display_), FieldX, FieldY, FieldW, FieldH, AllPlanes, ZPixmap);
         std::vector<unsigned long> pixels;
@@ -163,6 +182,18 @@ void BM_IdleFocusedFieldFull(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_IdleFocusedFieldFull)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// How long the window is busy with a paste of 1 MB that the field refuses: from the keys to the
+// box that says so, which covers the middle of the white drawing area.
+void BM_RefusedMegabytePaste(benchmark::State &state) {
+    Program &p = TheProgram();
+    p.Clipboard(std::string(1 << 20, 'w'));
+    for (auto _ : state) {
+        state.SetIterationTime(p.KeysUntilPixelChanges("ctrl+v", 192 + 210, 107 + 216));
+        p.Keys("Return", 300); // dismisses the box
+    }
+}
+BENCHMARK(BM_RefusedMegabytePaste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FifteenPasteAndPressCycles(benchmark::State &state) {
     Program &p = TheProgram();

@@ -4,15 +4,11 @@
 
 namespace tw {
 
-namespace {
-UserPrompt &Prompt() {
-    static UserPrompt prompt;
-    return prompt;
+void SetUserPrompt(UserPrompt prompt) { Platform().SetUserPrompt(std::move(prompt)); }
+
+int AskUser(const AnsiString &text, UINT flags) {
+    const UserPrompt &prompt = Platform().Prompt();
+    return prompt ? prompt(text, flags) : IDNO;
 }
-} // namespace
-
-void SetUserPrompt(UserPrompt prompt) { Prompt() = std::move(prompt); }
-
-int AskUser(const AnsiString &text, UINT flags) { return Prompt() ? Prompt()(text, flags) : IDNO; }
 
 } // namespace tw

@@ -184,8 +184,20 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
             std::free(resolved);
         }
     }
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (::stat(path.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) return Reason(EISDIR);
+        // A device or a pipe (/dev/null, /dev/stdout) takes the bytes as they come: putting a file
+        // in its place would replace the device itself.
+        if (!S_ISREG(existing.st_mode)) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0) return Reason(errno);
+            int error = WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
+            if (::close(fd) != 0 && error == 0) error = errno;
+            return error == 0 ? std::string() : Reason(error);
+        }
+        // A file that may not be written keeps that protection, though the folder would allow a
+        // new file in its place.
+        if (::access(path.c_str(), W_OK) != 0) return Reason(errno);
         exists = true;
     }
     const std::size_t slash = target.rfind('/');

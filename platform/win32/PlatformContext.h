@@ -29,6 +29,9 @@ using FontConfiguration = std::shared_ptr<_FcConfig>;
 using MessageBoxReporter = std::function<int(const std::string &text, const std::string &caption, UINT flags)>;
 // Where an error that escaped an event handler goes (the application's error box).
 using ErrorReporter = std::function<void(std::exception_ptr error)>;
+// How a control asks the user a question (replace a file?): the application's message box with
+// the buttons the flags name; the button pressed.
+using UserPrompt = std::function<int(const std::string &text, UINT flags)>;
 
 // What a platform context is made with. The defaults are the program's own.
 struct PlatformSettings {
@@ -74,6 +77,9 @@ public:
     // The application installs its error box here for the handler guard.
     const ErrorReporter &Errors() const { return errors_; }
     void SetErrorReporter(ErrorReporter reporter) { errors_ = std::move(reporter); }
+    // And its message box for the controls' questions.
+    const UserPrompt &Prompt() const { return prompt_; }
+    void SetUserPrompt(UserPrompt prompt) { prompt_ = std::move(prompt); }
 
     FontHandleTable &FontHandles() { return *handles_; }
     SystemColorTable &SystemColors() { return *colors_; }
@@ -89,6 +95,7 @@ public:
 private:
     PlatformSettings settings_;
     ErrorReporter errors_;
+    UserPrompt prompt_;
     std::thread::id thread_;
     PlatformContext *enclosing_;
     // Made in this order, destroyed in the reverse one: the glyph images and realised fonts go

@@ -93,6 +93,11 @@ struct Case {
     const char *err; // the start of standard error ("" for none)
 };
 
+void PrintTo(const Case &c, std::ostream *out) {
+    *out << c.name << ": Tiltwriter";
+    for (const std::string &a : c.arguments) *out << ' ' << a;
+}
+
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLineTest, AnswersWithoutADisplay) {

@@ -45,9 +45,10 @@ protected:
     }
 
     // Whether the surface on the screen shows the press, judged on its own terms, asking again
-    // for a few seconds while it does not, since the window repaints on its own time; then, as a
-    // second check, that it shows exactly what the drawing core alone draws for it, as on X11.
-    void ExpectPressShown(const PressLook &look, const AnsiString &string) {
+    // for a few seconds while it does not, since the window repaints on its own time; that it
+    // shows what the reviewed reference image of the press shows; then, as a second check, that
+    // it shows exactly what the drawing core alone draws for it, as on X11.
+    void ExpectPressShown(const PressLook &look, const AnsiString &string, const std::string &reference) {
         SCOPED_TRACE(::testing::PrintToString(look));
         ::testing::AssertionResult shows = ::testing::AssertionFailure();
         QImage shot;
@@ -58,13 +59,13 @@ protected:
         }
         EXPECT_TRUE(shows);
         if (!shows) Keep("press");
+        EXPECT_TRUE(MatchesReference(ShownPicture(shot, left_, top_), reference, look));
         EXPECT_EQ(DifferingShownPixels(shot, left_, top_, *ExpectedPress(string, look.Angle, look.Text, look.Background)), 0)
             << "differs from the drawing core's picture of the same press";
     }
-    void Keys(const std::string &keys) {
-        wayland_.Keys(keys);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    // The compositor passes the keys on to the window in order, so the next keys or the next
+    // look at the screen need no pause.
+    void Keys(const std::string &keys) { wayland_.Keys(keys); }
     // Clicks a point of the title bar, counted from the window's top-right corner.
     void ClickTitleBar(int fromRight, int fromTop) {
         wayland_.Pointer(window_.right() - fromRight, window_.top() + fromTop, 1);
@@ -110,20 +111,23 @@ TEST_F(WaylandProgramTest, KeyboardOnlyPressIsDrawnPixelForPixel) {
     Keys("Down Down Down Down Down Down Down Down Down Down Down");
     Keys("shift+Tab");
     Keys("Return");
-    ExpectPressShown({45, clYellow, clNavy}, DefaultString);
+    ExpectPressShown({45, clYellow, clNavy}, DefaultString, "default-string-45-yellow-on-navy");
 }
 
 TEST_F(WaylandProgramTest, TheTitleBarsMaximiseKeepsTheFixedSize) {
     // Qt's own title bar offers Maximise on every window; weston would make the window as large
     // as the screen, which a window of fixed size cannot be.
     ClickTitleBar(39, 15);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    if (!Running()) Keep("maximise");
-    ASSERT_TRUE(Running()) << "the program ended when Maximise was pressed";
-    EXPECT_EQ(WaylandDisplay::Drawn(wayland_.Screenshot()), window_);
+    // What must not happen has no moment to wait for: watch the window for a second.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+        if (!Running()) Keep("maximise");
+        ASSERT_TRUE(Running()) << "the program ended when Maximise was pressed";
+        ASSERT_EQ(WaylandDisplay::Drawn(wayland_.Screenshot()), window_);
+    }
     // And it works as before.
     Keys("Return");
-    ExpectPressShown({0, clBlack, clWhite}, DefaultString);
+    ExpectPressShown({0, clBlack, clWhite}, DefaultString, "default-string-0-black-on-white");
 }
 
 TEST_F(WaylandProgramTest, TheTitleBarsCloseEndsTheProcessWithStatusZero) {

@@ -187,7 +187,7 @@ TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
     QAbstractItemView *view = Combo()->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->window()->isVisible(); })) << "the list stays open";
     EXPECT_EQ(AnsiString(form.ComboBox1->Text), "45");
     EXPECT_EQ(form.ComboBox1->ItemIndex, 2);
 }

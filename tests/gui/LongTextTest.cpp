@@ -79,6 +79,8 @@ const WayIn WaysIn[] = {
     {"input_method_commit", Commit},
 };
 
+void PrintTo(const WayIn &way, std::ostream *out) { *out << way.Name; }
+
 class LongTextTest : public FormTest, public ::testing::WithParamInterface<WayIn> {
 protected:
     TForm1 &ShownWithText(const AnsiString &text) {

@@ -108,8 +108,21 @@ protected:
         Form1->Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
         QGuiApplication::clipboard()->clear();
+        // A dialog that no step of the test expects would wait for ever: after a few seconds it
+        // is closed, and the test fails.
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+            QWidget *open = QApplication::activeModalWidget();
+            if (open != nullptr && open == lastOpen_ && ++openTicks_ > 50) {
+                ADD_FAILURE() << "a " << open->metaObject()->className() << " stayed open";
+                open->close();
+            }
+            if (open != lastOpen_) openTicks_ = 0;
+            lastOpen_ = open;
+        });
+        watchdog_.start(100);
     }
     void TearDown() override {
+        watchdog_.stop();
         for (const auto &timer : Waiting()) EXPECT_FALSE(timer->isActive()) << "a dialog the test waited for never opened";
         Waiting().clear();
         delete Form1;
@@ -173,6 +186,9 @@ protected:
 
     std::vector<Box> boxes_;
     int answer_ = IDNO;
+    QTimer watchdog_;
+    QWidget *lastOpen_ = nullptr;
+    int openTicks_ = 0;
     std::optional<tw::test::TestPlatform> platform_;
 };
 

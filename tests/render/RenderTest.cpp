@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,6 +165,23 @@ TEST(RenderTest, WritesAFileWhoseNameIsAsLongAsANameCanBe) {
     EXPECT_EQ(FilesIn(folder.path()), QStringList{name});
 }
 
+TEST(RenderTest, WritesIntoAPipeInsteadOfPuttingAFileInItsPlace) {
+    // A named pipe stands for every file that is not a plain one (/dev/null, a terminal).
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", pipe});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    QByteArray received(1 << 16, '\0');
+    const ssize_t size = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    received.resize(size > 0 ? size : 0);
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe was replaced by a file";
+    EXPECT_EQ(QImage::fromData(received, "PNG").size(), QSize(413, 413)) << "the pipe did not get the PNG";
+}
+
 TEST(RenderTest, WritesToStandardOutputForADash) {
     QTemporaryDir folder;
     const QString file = folder.filePath("file.png");
@@ -273,6 +293,16 @@ TEST_F(RenderWriteFailureTest, AFolderThatCannotBeWrittenGivesStatusOne) {
                       QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(bin.path(), open) && QFile::setPermissions(program, open));
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, AsUnprivileged, {}, program);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
+    ExpectOldFileAlone();
+}
+
+TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
+    ASSERT_TRUE(QFile::setPermissions(old_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, AsUnprivileged);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
     ExpectOldFileAlone();

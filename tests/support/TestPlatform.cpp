@@ -72,6 +72,11 @@ ErrorReporter TestPlatform::CurrentErrorReporter() {
     return current != nullptr ? current->Errors() : nullptr;
 }
 
+UserPrompt TestPlatform::CurrentUserPrompt() {
+    PlatformContext *current = Current();
+    return current != nullptr ? current->Prompt() : nullptr;
+}
+
 } // namespace tw::test
 
 std::size_t LiveFontHandleCount() { return tw::Platform().FontHandles().Count(); }

@@ -21,8 +21,8 @@ FontConfiguration NoFonts();
 PlatformSettings TestSettings();
 
 // A platform context of a test's own, current for the object's life: the test settings as
-// `change` leaves them. It takes over the current context's error reporter, so errors still reach
-// the application's error box.
+// `change` leaves them. It takes over the current context's error reporter and user prompt, so
+// errors and questions still reach the application's message box.
 //     tw::test::TestPlatform utf8([](PlatformSettings &s) { s.AnsiCodePage = CP_UTF8; });
 class TestPlatform {
 public:
@@ -30,6 +30,7 @@ public:
     template <class Change>
     explicit TestPlatform(Change change) : context_(Adjusted(std::move(change))) {
         context_.SetErrorReporter(enclosingErrors_);
+        context_.SetUserPrompt(enclosingPrompt_);
     }
 
     PlatformContext &Context() { return context_; }
@@ -38,13 +39,16 @@ private:
     template <class Change>
     PlatformSettings Adjusted(Change change) {
         enclosingErrors_ = CurrentErrorReporter();
+        enclosingPrompt_ = CurrentUserPrompt();
         PlatformSettings settings = TestSettings();
         change(settings);
         return settings;
     }
     static ErrorReporter CurrentErrorReporter();
+    static UserPrompt CurrentUserPrompt();
 
     ErrorReporter enclosingErrors_;
+    UserPrompt enclosingPrompt_;
     PlatformContext context_;
 };
 
