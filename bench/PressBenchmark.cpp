@@ -124,20 +124,35 @@ void BM_LongString(benchmark::State &state) {
 }
 BENCHMARK(BM_LongString)->Name("long string/angle")->Arg(0)->Arg(45)->Arg(180)->Arg(300)->Unit(benchmark::kMicrosecond);
 
-// A fill of the whole surface in a colour other than the one before, which rewrites every pixel
-// (a fill in the same colour rewrites only what was drawn since).
-void BM_FillOnly(benchmark::State &state) {
+// The fill alone, in colours whose four bytes are alike (white) and not (the others), against
+// memset of the same bytes: the fill should cost what memset costs, whatever the colour. A row
+// handed out before each fill makes the bitmap forget which pixels are plain, so that the fill
+// rewrites every pixel (a fill in the colour of the last one rewrites only what was drawn since).
+void BM_FillOnly(benchmark::State &state, TColor color) {
     TBitmap surface;
     surface.SetSize(Side, Side);
-    bool white = false;
     for (auto _ : state) {
-        white = !white;
-        surface.Canvas->Brush->Color = white ? clWhite : clCream;
+        benchmark::DoNotOptimize(surface.ScanLine(0));
+        surface.Canvas->Brush->Color = color;
         surface.Canvas->FillRect(Rect(0, 0, Side, Side));
         benchmark::DoNotOptimize(surface.Bits());
     }
 }
-BENCHMARK(BM_FillOnly)->Name("fill alone")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillOnly, clWhite, clWhite)->Name("fill alone/clWhite")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillOnly, clNavy, clNavy)->Name("fill alone/clNavy")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillOnly, clBtnFace, clBtnFace)->Name("fill alone/clBtnFace")->Unit(benchmark::kMicrosecond);
+
+void BM_Memset(benchmark::State &state) {
+    TBitmap surface;
+    surface.SetSize(Side, Side);
+    std::uint32_t *bytes = surface.ScanLine(0);
+    for (auto _ : state) {
+        std::memset(bytes, 0xFF, std::size_t(Side) * Side * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(surface.Bits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memset)->Name("memset of the same bytes")->Unit(benchmark::kMicrosecond);
 
 // The file of the face that the press draws in, found the way fontconfig finds any face.
 std::string KaiFontFile(int &index) {

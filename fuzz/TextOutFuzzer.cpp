@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto textColor = static_cast<TColor>(input.ConsumeIntegral<std::int32_t>());
     const auto brushColor = static_cast<TColor>(input.ConsumeIntegral<std::int32_t>());
     const bool clear = input.ConsumeBool();
-    const int x = input.ConsumeIntegralInRange(-100, 100);
-    const int y = input.ConsumeIntegralInRange(-100, 100);
+    // Anywhere in int's range, near the surface as often as far from it.
+    const bool near = input.ConsumeBool();
+    const int x = near ? input.ConsumeIntegralInRange(-100, 100) : input.ConsumeIntegral<int>();
+    const int y = near ? input.ConsumeIntegralInRange(-100, 100) : input.ConsumeIntegral<int>();
     const int fontHeight = input.ConsumeIntegralInRange(-80, 80);
     const char *face = FaceNames[input.ConsumeIntegralInRange<std::size_t>(0, std::size(FaceNames) - 1)];
     const BYTE precision = Precisions[input.ConsumeIntegralInRange<std::size_t>(0, std::size(Precisions) - 1)];

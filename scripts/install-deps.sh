@@ -13,7 +13,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-urw-base35
   clang llvm
-  xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev xclip imagemagick librsvg2-bin
+  xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev xclip imagemagick librsvg2-bin
   weston qt6-wayland
   desktop-file-utils appstream lintian dpkg-dev file
   pango1.0-tools hyperfine

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -34,9 +35,10 @@ public:
     // Runs InitProc when one is installed; the program installs none.
     void Initialize();
 
-    // Makes a form of class T owned by the application. *reference points at the new object before
-    // its constructor runs, so handlers of the creation can use it; when the creation fails it is
-    // set back to null and the error passes on. The first form made becomes the main form.
+    // Makes a form of class T owned by the application. *reference points at the new object once
+    // its constructors are done and before its creation event (OnCreate, from AfterConstruction)
+    // runs, so handlers of the creation can use it; when the creation fails it is set back to null
+    // and the error passes on. The first form made becomes the main form.
     template <class T>
     void CreateForm(T **reference);
 
@@ -55,8 +57,8 @@ public:
     void SetTitle(const AnsiString &value) { title_ = value; }
     TCustomForm *GetMainForm() const { return mainForm_; }
 
-    RefProperty<TApplication, AnsiString, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
-    Property<TApplication, TCustomForm *, &TApplication::GetMainForm> MainForm{this};
+    Property<&TApplication::GetTitle, &TApplication::SetTitle> Title{this};
+    Property<&TApplication::GetMainForm> MainForm{this};
 
     // The start-up hook Initialize runs, and the application-wide error hook; both unset.
     std::function<void()> InitProc;
@@ -83,27 +85,23 @@ private:
 template <class T>
 void TApplication::CreateForm(T **reference) {
     static_assert(std::is_base_of_v<TComponent, T>, "CreateForm makes components");
-    void *storage;
+    // The application owns the form from its constructor on (it joins the application's
+    // components there); the unique_ptr only frees it again when its making fails.
+    std::unique_ptr<T> instance;
     try {
-        storage = ::operator new(sizeof(T));
+        instance = std::make_unique<T>(this);
     } catch (...) {
-        tw::RethrowAsException();
-    }
-    *reference = static_cast<T *>(storage);
-    T *instance;
-    try {
-        instance = ::new (storage) T(this);
-    } catch (...) {
-        ::operator delete(storage);
         *reference = nullptr;
         tw::RethrowAsException();
     }
+    *reference = instance.get();
     try {
         instance->AfterConstruction();
     } catch (...) {
         *reference = nullptr;
-        delete instance;
+        instance.reset();
         tw::RethrowAsException();
     }
-    if constexpr (std::is_base_of_v<TCustomForm, T>) FormCreated(instance);
+    T *form = instance.release();
+    if constexpr (std::is_base_of_v<TCustomForm, T>) FormCreated(form);
 }

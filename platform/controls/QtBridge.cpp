@@ -1,9 +1,12 @@
 #include "QtBridge.h"
 
+#include "Connections.h"
+
 #include "graphics/TFont.h"
 #include "win32/CodePage.h"
 
 #include <QFontMetrics>
+#include <QObject>
 
 #include <algorithm>
 #include <array>
@@ -69,5 +72,9 @@ QFont ToQFont(const TFont &font) {
 }
 
 int TextHeightOfZero(const TFont &font) { return QFontMetrics(ToQFont(font)).height(); }
+
+Connections::~Connections() {
+    for (const QMetaObject::Connection &connection : connections_) QObject::disconnect(connection);
+}
 
 } // namespace tw

@@ -1,5 +1,7 @@
 #include "TButton.h"
 
+#include "StoredProperties.h"
+
 #include "HandlerGuard.h"
 #include "QtBridge.h"
 
@@ -35,10 +37,8 @@ TButton::TButton(TComponent *owner) : TWinControl(owner) {
     SetWidget(std::move(widget));
     SetTabStop(true);
     SetBounds(GetLeft(), GetTop(), 75, 25);
-    Link(QObject::connect(button, &QPushButton::clicked, [this] { tw::Guarded([this] { Click(); }); }));
+    connections_ += QObject::connect(button, &QPushButton::clicked, [this] { tw::Guarded([this] { Click(); }); });
 }
-
-TButton::~TButton() { Unlink(); }
 
 void TButton::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
@@ -48,3 +48,15 @@ void TButton::SetText(const AnsiString &value) {
 void TButton::Click() {
     if (OnClick) OnClick(this);
 }
+
+// The properties a layout may store for a TButton (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TButton::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Caption", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+        {"OnClick", [](TControl &c, const tw::StoredValue &v) { tw::As<TButton>(c).OnClick = v.Handler(); }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TButton::Stored() const { return StoredTable(); }

@@ -1,5 +1,7 @@
 #include "TColorBox.h"
 
+#include "StoredProperties.h"
+
 #include "Accessibility.h"
 #include "HandlerGuard.h"
 #include "QtBridge.h"
@@ -95,7 +97,6 @@ TColorBox::TColorBox(TComponent *owner) : TWinControl(owner), items_(std::make_u
 }
 
 TColorBox::~TColorBox() {
-    Unlink();
     static_cast<ColorBoxWidget *>(Widget())->FirstShown = nullptr;
 }
 
@@ -180,3 +181,26 @@ void TColorBox::SysColorsChanged() {
     TWinControl::SysColorsChanged();
     if (built_) UpdateSwatches();
 }
+
+// The properties a layout may store for a TColorBox (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TColorBox::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Selected",
+         [](TControl &c, const tw::StoredValue &v) {
+             const TColor color = v.Color();
+             bool listed = false;
+             for (int i = 0; i < ListedColorCount; ++i) listed = listed || ColorNames[static_cast<std::size_t>(i)].Value == color;
+             if (!listed) v.Unknown();
+             tw::As<TColorBox>(c).SetSelected(color);
+         }},
+        {"ItemHeight",
+         [](TControl &c, const tw::StoredValue &v) {
+             if (v.Int() <= 0) v.Unknown();
+             tw::As<TColorBox>(c).SetItemHeight(v.Int());
+         }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TColorBox::Stored() const { return StoredTable(); }

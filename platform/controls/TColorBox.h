@@ -22,6 +22,9 @@ public:
     ~TColorBox() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
 
     // The colour of the selected entry (the remembered one before the list exists).
     TColor GetSelected() const;
@@ -36,12 +39,12 @@ public:
     int GetDropDownCount() const;
     bool ListBuilt() const { return built_; }
 
-    Property<TColorBox, TColor, &TColorBox::GetSelected, &TColorBox::SetSelected> Selected{this};
-    Property<TColorBox, int, &TColorBox::GetItemHeight, &TColorBox::SetItemHeight> ItemHeight{this};
-    Property<TColorBox, TStrings *, &TColorBox::GetItems> Items{this};
-    IndexedProperty<TColorBox, TColor, &TColorBox::GetColorAt> Colors{this};
-    Property<TColorBox, int, &TColorBox::GetItemIndex> ItemIndex{this};
-    Property<TColorBox, int, &TColorBox::GetDropDownCount> DropDownCount{this};
+    Property<&TColorBox::GetSelected, &TColorBox::SetSelected> Selected{this};
+    Property<&TColorBox::GetItemHeight, &TColorBox::SetItemHeight> ItemHeight{this};
+    Property<&TColorBox::GetItems> Items{this};
+    IndexedProperty<&TColorBox::GetColorAt> Colors{this};
+    Property<&TColorBox::GetItemIndex> ItemIndex{this};
+    Property<&TColorBox::GetDropDownCount> DropDownCount{this};
 
     void ScaleBy(int numerator, int denominator) override;
     void SysColorsChanged() override;

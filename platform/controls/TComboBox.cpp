@@ -1,5 +1,7 @@
 #include "TComboBox.h"
 
+#include "StoredProperties.h"
+
 #include "Accessibility.h"
 #include "HandlerGuard.h"
 #include "QtBridge.h"
@@ -64,22 +66,21 @@ TComboBox::TComboBox(TComponent *owner) : TWinControl(owner), items_(std::make_u
         lengthBeforeEdit_ = int(edit->text().size());
         selectionBeforeEdit_ = int(edit->selectedText().size());
     };
-    Link(QObject::connect(edit, &QLineEdit::textEdited, [this](const QString &text) { tw::Guarded([&] { TextEdited(text); }); }));
+    connections_ += QObject::connect(edit, &QLineEdit::textEdited, [this](const QString &text) { tw::Guarded([&] { TextEdited(text); }); });
     // Every other road by which text reaches the field (a program's Text, an assistive tool, the
     // list putting an entry's text there) comes through here, and so does typing, after TextEdited.
-    Link(QObject::connect(edit, &QLineEdit::textChanged, [this] { tw::Guarded([&] { TextChanged(); }); }));
-    Link(QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
+    connections_ += QObject::connect(edit, &QLineEdit::textChanged, [this] { tw::Guarded([&] { TextChanged(); }); });
+    connections_ += QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
         if (!updating_) itemIndex_ = index;
-    }));
+    });
     // Picking the row that is already the list's current one changes no index, but still picks it.
-    Link(QObject::connect(combo, &QComboBox::activated, [this](int index) {
+    connections_ += QObject::connect(combo, &QComboBox::activated, [this](int index) {
         if (!updating_ && index >= 0 && index != itemIndex_) tw::Guarded([&] { SetItemIndex(index); });
-    }));
+    });
     tw::MakeAccessibleComboBox(combo);
 }
 
 TComboBox::~TComboBox() {
-    Unlink();
     static_cast<ComboEdit *>(Edit())->BeforeEdit = nullptr;
     items_->OnChange = nullptr;
 }
@@ -188,3 +189,22 @@ void TComboBox::ScaleBy(int numerator, int denominator) {
     TWinControl::ScaleBy(numerator, denominator);
     itemHeight_ = MulDiv(itemHeight_, numerator, denominator);
 }
+
+// The properties a layout may store for a TComboBox (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TComboBox::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Text", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+        {"Items", [](TControl &c, const tw::StoredValue &v) { tw::As<TComboBox>(c).GetItems()->Assign(v.Strings()); }},
+        {"ItemHeight", [](TControl &c, const tw::StoredValue &v) { tw::As<TComboBox>(c).SetItemHeight(v.Int()); }},
+        {"ItemIndex",
+         [](TControl &c, const tw::StoredValue &v) {
+             const int index = v.Int();
+             if (index < -1 || index >= tw::As<TComboBox>(c).GetItems()->GetCount()) v.Fail("ItemIndex " + std::to_string(index) + " is not an entry of Items");
+             tw::As<TComboBox>(c).SetItemIndex(index);
+         }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TComboBox::Stored() const { return StoredTable(); }

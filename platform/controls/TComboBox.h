@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TStrings.h"
+#include "Connections.h"
 #include "TWinControl.h"
 
 #include <memory>
@@ -24,6 +25,9 @@ public:
     ~TComboBox() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     AnsiString GetText() const override;
     void SetText(const AnsiString &value) override;
 
@@ -36,11 +40,11 @@ public:
     void SetItemHeight(int value) { itemHeight_ = value; }
     int GetDropDownCount() const;
 
-    Property<TComboBox, TStrings *, &TComboBox::GetItems> Items{this};
-    Property<TComboBox, int, &TComboBox::GetItemIndex, &TComboBox::SetItemIndex> ItemIndex{this};
+    Property<&TComboBox::GetItems> Items{this};
+    Property<&TComboBox::GetItemIndex, &TComboBox::SetItemIndex> ItemIndex{this};
     // Stored for the layout; an editable combo box draws its entries at the font's height.
-    Property<TComboBox, int, &TComboBox::GetItemHeight, &TComboBox::SetItemHeight> ItemHeight{this};
-    Property<TComboBox, int, &TComboBox::GetDropDownCount> DropDownCount{this};
+    Property<&TComboBox::GetItemHeight, &TComboBox::SetItemHeight> ItemHeight{this};
+    Property<&TComboBox::GetDropDownCount> DropDownCount{this};
 
     void ScaleBy(int numerator, int denominator) override;
 
@@ -61,4 +65,5 @@ private:
     bool updating_ = false;
     int lengthBeforeEdit_ = 0;
     int selectionBeforeEdit_ = 0;
+    tw::Connections connections_; // last: see Connections
 };

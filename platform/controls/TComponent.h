@@ -38,9 +38,9 @@ public:
     void FreeNotification(TComponent *other);
     void RemoveFreeNotification(TComponent *other);
 
-    Property<TComponent, TComponent *, &TComponent::GetOwner> Owner{this};
-    RefProperty<TComponent, AnsiString, &TComponent::GetName, &TComponent::SetName> Name{this};
-    Property<TComponent, int, &TComponent::GetComponentCount> ComponentCount{this};
+    Property<&TComponent::GetOwner> Owner{this};
+    Property<&TComponent::GetName, &TComponent::SetName> Name{this};
+    Property<&TComponent::GetComponentCount> ComponentCount{this};
 
 protected:
     // Frees every owned component, the most recently added first.

@@ -1,5 +1,7 @@
 #include "TControl.h"
 
+#include "StoredProperties.h"
+
 #include "QtBridge.h"
 #include "runtime/Exception.h"
 #include "TWinControl.h"
@@ -18,14 +20,8 @@ TControl::TControl(TComponent *owner) : TComponent(owner), font_(std::make_uniqu
 }
 
 TControl::~TControl() {
-    Unlink();
     SetParent(nullptr);
     font_->OnChange = nullptr;
-}
-
-void TControl::Unlink() {
-    for (auto &link : links_) QObject::disconnect(link);
-    links_.clear();
 }
 
 void TControl::SetWidget(std::unique_ptr<QWidget> widget) {
@@ -144,3 +140,41 @@ void TControl::FontChanged() {
 }
 
 void TControl::SysColorsChanged() { ApplyColors(); }
+
+namespace {
+const std::initializer_list<std::pair<std::string_view, TFontStyle>> FontStyleNames = {
+    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
+const std::initializer_list<std::pair<std::string_view, BYTE>> CharsetNames = {
+    {"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"SYMBOL_CHARSET", SYMBOL_CHARSET},
+    {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET}};
+} // namespace
+
+// The properties a layout may store for a TControl (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TControl::StoredTable() {
+    static const tw::StoredProperties table{nullptr, {
+        {"Left", [](TControl &c, const tw::StoredValue &v) { c.SetLeft(v.Int()); }},
+        {"Top", [](TControl &c, const tw::StoredValue &v) { c.SetTop(v.Int()); }},
+        {"Width", [](TControl &c, const tw::StoredValue &v) { c.SetWidth(v.Int()); }},
+        {"Height", [](TControl &c, const tw::StoredValue &v) { c.SetHeight(v.Int()); }},
+        {"Visible", [](TControl &c, const tw::StoredValue &v) { c.SetVisible(v.Bool()); }},
+        {"AccessibleName", [](TControl &c, const tw::StoredValue &v) { c.SetAccessibleName(v.Text()); }},
+        {"Enabled", [](TControl &c, const tw::StoredValue &v) { c.SetEnabled(v.Bool()); }},
+        {"Color", [](TControl &c, const tw::StoredValue &v) { c.SetColor(v.Color()); }},
+        {"ParentFont", [](TControl &c, const tw::StoredValue &v) { c.SetParentFont(v.Bool()); }},
+        {"Font.Name", [](TControl &c, const tw::StoredValue &v) { c.GetFont()->SetName(v.Text()); }},
+        {"Font.Height", [](TControl &c, const tw::StoredValue &v) { c.GetFont()->SetHeight(v.Int()); }},
+        {"Font.Size", [](TControl &c, const tw::StoredValue &v) { c.GetFont()->SetSize(v.Int()); }},
+        {"Font.Color", [](TControl &c, const tw::StoredValue &v) { c.GetFont()->SetColor(v.Color()); }},
+        {"Font.Charset", [](TControl &c, const tw::StoredValue &v) { c.GetFont()->SetCharset(v.Enum(CharsetNames)); }},
+        {"Font.Style",
+         [](TControl &c, const tw::StoredValue &v) {
+             TFontStyles styles;
+             for (TFontStyle s : v.Set(FontStyleNames)) styles << s;
+             c.GetFont()->SetStyle(styles);
+         }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TControl::Stored() const { return StoredTable(); }

@@ -13,6 +13,9 @@
 class QString;
 class QWidget;
 class TWinControl;
+namespace tw {
+struct StoredProperties;
+}
 
 // A control: a component shown on the screen, standing in front of one toolkit widget that it
 // creates and owns. Positions are pixels relative to the parent's client area. The widget becomes
@@ -25,6 +28,10 @@ public:
     ~TControl() override;
 
     AnsiString ClassName() const override { return "TControl"; }
+    // The properties a form's layout may store for this class of control (StoredProperties.h),
+    // each class's table before its base's.
+    static const tw::StoredProperties &StoredTable();
+    virtual const tw::StoredProperties &Stored() const;
 
     // The toolkit widget this control shows itself with.
     QWidget *Widget() const { return widget_.get(); }
@@ -66,19 +73,19 @@ public:
     void SetAccessibleName(const AnsiString &value);
     void NameFromLabel(const AnsiString &caption);
 
-    Property<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
-    Property<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
-    Property<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};
-    Property<TControl, int, &TControl::GetHeight, &TControl::SetHeight> Height{this};
-    Property<TControl, TWinControl *, &TControl::GetParent, &TControl::SetParent> Parent{this};
-    Property<TControl, bool, &TControl::GetVisible, &TControl::SetVisible> Visible{this};
-    Property<TControl, bool, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
-    RefProperty<TControl, AnsiString, &TControl::GetText, &TControl::SetText> Caption{this};
-    RefProperty<TControl, AnsiString, &TControl::GetText, &TControl::SetText> Text{this};
-    Property<TControl, TColor, &TControl::GetColor, &TControl::SetColor> Color{this};
-    Property<TControl, TFont *, &TControl::GetFont> Font{this};
-    Property<TControl, bool, &TControl::GetParentFont, &TControl::SetParentFont> ParentFont{this};
-    RefProperty<TControl, AnsiString, &TControl::GetAccessibleName, &TControl::SetAccessibleName> AccessibleName{this};
+    Property<&TControl::GetLeft, &TControl::SetLeft> Left{this};
+    Property<&TControl::GetTop, &TControl::SetTop> Top{this};
+    Property<&TControl::GetWidth, &TControl::SetWidth> Width{this};
+    Property<&TControl::GetHeight, &TControl::SetHeight> Height{this};
+    Property<&TControl::GetParent, &TControl::SetParent> Parent{this};
+    Property<&TControl::GetVisible, &TControl::SetVisible> Visible{this};
+    Property<&TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
+    Property<&TControl::GetText, &TControl::SetText> Caption{this};
+    Property<&TControl::GetText, &TControl::SetText> Text{this};
+    Property<&TControl::GetColor, &TControl::SetColor> Color{this};
+    Property<&TControl::GetFont> Font{this};
+    Property<&TControl::GetParentFont, &TControl::SetParentFont> ParentFont{this};
+    Property<&TControl::GetAccessibleName, &TControl::SetAccessibleName> AccessibleName{this};
 
     // Resolves the control's colours anew, after the system colours have changed.
     virtual void SysColorsChanged();
@@ -86,11 +93,6 @@ public:
 protected:
     // Called once by each concrete control's constructor with the widget it stands in front of.
     void SetWidget(std::unique_ptr<QWidget> widget);
-    // Remembers a connection from the widget into this control; Unlink drops them all. Concrete
-    // controls call Unlink first in their destructors, so no signal reaches a half-destroyed control.
-    void Link(QMetaObject::Connection connection) { links_.push_back(std::move(connection)); }
-    void Unlink();
-
     // Puts the stored geometry on the widget.
     virtual void ApplyBounds();
     // Puts the colour and the font colour on the widget's palette.
@@ -108,7 +110,6 @@ private:
     void ParentFontChangedTo(const TFont &font);
 
     std::unique_ptr<QWidget> widget_;
-    std::vector<QMetaObject::Connection> links_;
     TWinControl *parent_ = nullptr;
     int left_ = 0;
     int top_ = 0;

@@ -1,5 +1,7 @@
 #include "TCustomForm.h"
 
+#include "StoredProperties.h"
+
 #include "Accessibility.h"
 #include "HandlerGuard.h"
 #include "LayoutClasses.h"
@@ -88,7 +90,6 @@ TCustomForm::TCustomForm(TComponent *owner, std::string_view resourceName, std::
 TCustomForm::~TCustomForm() {
     closeHook_ = nullptr;
     DestroyComponents();
-    Unlink();
 }
 
 void TCustomForm::ApplyLayout(std::string_view text) {
@@ -202,12 +203,11 @@ void TCustomForm::FitOnScreen() {
     ApplyBounds();
 }
 
-TNotifyEvent TCustomForm::FindHandler(const std::string &name, int line) const {
+TNotifyEvent TCustomForm::FindHandler(const std::string &name, int line) {
     for (const tw::FormHandler &handler : handlers_)
         if (handler.Name == name) {
             auto call = handler.Call;
-            TCustomForm *form = const_cast<TCustomForm *>(this);
-            return [form, call](TObject *sender) { call(*form, sender); };
+            return [form = this, call](TObject *sender) { call(*form, sender); };
         }
     throw Exception(tw::LayoutError(resourceName_, line, layoutClassName_ + " has no handler " + name));
 }
@@ -368,3 +368,50 @@ void TCustomForm::SelectNext(bool forward) {
     else next = (current + (forward ? 1 : n - 1)) % n;
     cycle[static_cast<std::size_t>(next)]->Widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
+
+// The properties a layout may store for a TCustomForm (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TCustomForm::StoredTable() {
+    static const tw::StoredProperties table{&TControl::StoredTable(), {
+        {"Caption", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+        {"ClientWidth", [](TControl &c, const tw::StoredValue &v) { tw::As<TCustomForm>(c).SetClientWidth(v.Int()); }},
+        {"ClientHeight", [](TControl &c, const tw::StoredValue &v) { tw::As<TCustomForm>(c).SetClientHeight(v.Int()); }},
+        {"BorderStyle",
+         [](TControl &c, const tw::StoredValue &v) {
+             tw::As<TCustomForm>(c).SetBorderStyle(v.Enum<TFormBorderStyle>({{"bsNone", bsNone},
+                                                                         {"bsSingle", bsSingle},
+                                                                         {"bsSizeable", bsSizeable},
+                                                                         {"bsDialog", bsDialog},
+                                                                         {"bsToolWindow", bsToolWindow},
+                                                                         {"bsSizeToolWin", bsSizeToolWin}}));
+         }},
+        {"BorderIcons",
+         [](TControl &c, const tw::StoredValue &v) {
+             TBorderIcons icons;
+             for (TBorderIcon i : v.Set<TBorderIcon>(
+                      {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}, {"biHelp", biHelp}}))
+                 icons << i;
+             tw::As<TCustomForm>(c).SetBorderIcons(icons);
+         }},
+        {"PixelsPerInch",
+         [](TControl &c, const tw::StoredValue &v) {
+             if (v.Int() <= 0) v.Unknown();
+             tw::As<TCustomForm>(c).SetPixelsPerInch(v.Int());
+         }},
+        // The height of "0" in the window font when the layout was made; the scaling rule measures the
+        // font itself, so the value is checked and kept for nobody.
+        {"TextHeight",
+         [](TControl &, const tw::StoredValue &v) {
+             if (v.Int() <= 0) v.Unknown();
+         }},
+        // The creation event always runs after the constructors; the old order is not available.
+        {"OldCreateOrder",
+         [](TControl &, const tw::StoredValue &v) {
+             if (v.Bool()) v.Fail("OldCreateOrder = true is not supported: OnCreate runs after the constructors");
+         }},
+        {"OnCreate", [](TControl &c, const tw::StoredValue &v) { tw::As<TCustomForm>(c).OnCreate = v.Handler(); }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TCustomForm::Stored() const { return StoredTable(); }

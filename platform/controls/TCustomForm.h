@@ -94,6 +94,9 @@ public:
     // The class the layout names (the derived form's class).
     bool AcceptsControls() const override { return true; }
     AnsiString ClassName() const override { return layoutClassName_.empty() ? "TCustomForm" : layoutClassName_; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     void AfterConstruction() override;
 
     // Left and Top are the outer top-left corner on the screen; Width and Height the outer size.
@@ -115,11 +118,11 @@ public:
     void SetText(const AnsiString &value) override;
     void SetVisible(bool value) override;
 
-    Property<TCustomForm, int, &TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth> ClientWidth{this};
-    Property<TCustomForm, int, &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight> ClientHeight{this};
-    Property<TCustomForm, TFormBorderStyle, &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle> BorderStyle{this};
-    RefProperty<TCustomForm, TBorderIcons, &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons> BorderIcons{this};
-    Property<TCustomForm, int, &TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch> PixelsPerInch{this};
+    Property<&TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth> ClientWidth{this};
+    Property<&TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight> ClientHeight{this};
+    Property<&TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle> BorderStyle{this};
+    Property<&TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons> BorderIcons{this};
+    Property<&TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch> PixelsPerInch{this};
 
     TNotifyEvent OnCreate;
 
@@ -168,7 +171,7 @@ private:
     int LargestTextHeight(int storedTextHeight) const;
     void FitOnScreen();
     TComponent *Claim(std::string_view member, const char *expectedClass, bool (*isExpected)(TComponent *));
-    TNotifyEvent FindHandler(const std::string &name, int line) const;
+    TNotifyEvent FindHandler(const std::string &name, int line);
     int FrameWidth() const;
     int FrameHeight() const;
     void ApplyWindowFlags();

@@ -1,5 +1,7 @@
 #include "TEdit.h"
 
+#include "StoredProperties.h"
+
 #include "HandlerGuard.h"
 #include "QtBridge.h"
 #include "runtime/Exception.h"
@@ -190,12 +192,10 @@ TEdit::TEdit(TComponent *owner) : TWinControl(owner) {
     SetTabStop(true);
     SetBounds(GetLeft(), GetTop(), 121, 21);
     // The widget's text, not the signal's: a refused change has been undone by now.
-    Link(QObject::connect(edit, &QLineEdit::textChanged, [this, edit](const QString &) {
+    connections_ += QObject::connect(edit, &QLineEdit::textChanged, [this, edit](const QString &) {
         if (!settingText_) tw::Guarded([&] { text_ = tw::FromQString(edit->text()); });
-    }));
+    });
 }
-
-TEdit::~TEdit() { Unlink(); }
 
 void TEdit::SetText(const AnsiString &value) {
     if (value == text_) return;
@@ -204,3 +204,14 @@ void TEdit::SetText(const AnsiString &value) {
     static_cast<EditWidget *>(Widget())->Replace(tw::ToQString(value));
     settingText_ = false;
 }
+
+// The properties a layout may store for a TEdit (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TEdit::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Text", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TEdit::Stored() const { return StoredTable(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connections.h"
 #include "TWinControl.h"
 
 // A one-line edit box: sunken border, the window colour, no length limit. Its whole text is
@@ -20,9 +21,11 @@ public:
     static constexpr int UndoBudget = 65536;
 
     explicit TEdit(TComponent *owner);
-    ~TEdit() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     AnsiString GetText() const override { return text_; }
     // Replaces the text when it differs from the current one.
     void SetText(const AnsiString &value) override;
@@ -30,4 +33,5 @@ public:
 private:
     AnsiString text_;
     bool settingText_ = false;
+    tw::Connections connections_; // last: see Connections
 };

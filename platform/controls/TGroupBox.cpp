@@ -1,5 +1,7 @@
 #include "TGroupBox.h"
 
+#include "StoredProperties.h"
+
 #include "QtBridge.h"
 
 #include <QFontMetrics>
@@ -44,9 +46,18 @@ TGroupBox::TGroupBox(TComponent *owner) : TWinControl(owner) {
     SetBounds(GetLeft(), GetTop(), 185, 105);
 }
 
-TGroupBox::~TGroupBox() { Unlink(); }
-
 void TGroupBox::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
     static_cast<QGroupBox *>(Widget())->setTitle(tw::ToQString(value));
 }
+
+// The properties a layout may store for a TGroupBox (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TGroupBox::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Caption", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TGroupBox::Stored() const { return StoredTable(); }

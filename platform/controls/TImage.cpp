@@ -72,17 +72,16 @@ TImage::TImage(TComponent *owner) : TGraphicControl(owner) {
 }
 
 TImage::~TImage() {
-    Unlink();
     export_.reset();
     if (bitmap_) bitmap_->OnChange = nullptr;
 }
 
-TCanvas *TImage::GetCanvas() const {
+TCanvas *TImage::GetCanvas() {
     MatchWindowPixelRatio();
     return bitmap_->GetCanvas();
 }
 
-void TImage::MatchWindowPixelRatio() const {
+void TImage::MatchWindowPixelRatio() {
     QWidget *widget = Widget();
     const double ratio = WindowPixelRatio(widget);
     if (!bitmap_) {

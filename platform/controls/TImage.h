@@ -33,21 +33,21 @@ public:
 
     // The bitmap's canvas, making the bitmap first if there is none. A bitmap the system cannot
     // make raises EOutOfResources and leaves the image without a picture.
-    TCanvas *GetCanvas() const;
+    TCanvas *GetCanvas();
     // The picture, or null before the first use of Canvas.
     TBitmap *GetPicture() const { return bitmap_.get(); }
 
-    Property<TImage, TCanvas *, &TImage::GetCanvas> Canvas{this};
-    Property<TImage, TBitmap *, &TImage::GetPicture> Picture{this};
+    Property<&TImage::GetCanvas> Canvas{this};
+    Property<&TImage::GetPicture> Picture{this};
 
 private:
     // Makes the bitmap, or resamples it, for the window's device pixel ratio now.
-    void MatchWindowPixelRatio() const;
+    void MatchWindowPixelRatio();
 
-    mutable std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<TBitmap> bitmap_;
     // The picture's size in the control's units, as made.
-    mutable int pictureWidth_ = 0;
-    mutable int pictureHeight_ = 0;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
     std::unique_ptr<tw::PictureExport> export_;
 };
 

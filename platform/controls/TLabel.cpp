@@ -1,5 +1,7 @@
 #include "TLabel.h"
 
+#include "StoredProperties.h"
+
 #include "QtBridge.h"
 #include "TWinControl.h"
 
@@ -20,7 +22,6 @@ TLabel::TLabel(TComponent *owner) : TGraphicControl(owner) {
 }
 
 TLabel::~TLabel() {
-    Unlink();
     if (focusControl_ != nullptr) {
         focusControl_->NameFromLabel("");
         RemoveFreeNotification(focusControl_);
@@ -89,3 +90,20 @@ void TLabel::AdjustSize() {
     const QString text = static_cast<QLabel *>(Widget())->text();
     SetBounds(GetLeft(), GetTop(), metrics.horizontalAdvance(text), metrics.height());
 }
+
+// The properties a layout may store for a TLabel (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TLabel::StoredTable() {
+    static const tw::StoredProperties table{&TControl::StoredTable(), {
+        {"Caption", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+        {"AutoSize", [](TControl &c, const tw::StoredValue &v) { tw::As<TLabel>(c).SetAutoSize(v.Bool()); }},
+        {"FocusControl",
+         [](TControl &c, const tw::StoredValue &v) {
+             TLabel *label = &tw::As<TLabel>(c);
+             v.Reference<TWinControl>("a control that takes the focus", [label](TWinControl *control) { label->SetFocusControl(control); });
+         }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TLabel::Stored() const { return StoredTable(); }

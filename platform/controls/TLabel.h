@@ -16,6 +16,9 @@ public:
     ~TLabel() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     void SetText(const AnsiString &value) override;
 
     bool GetAutoSize() const { return autoSize_; }
@@ -24,8 +27,8 @@ public:
     TWinControl *GetFocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl *value);
 
-    Property<TLabel, bool, &TLabel::GetAutoSize, &TLabel::SetAutoSize> AutoSize{this};
-    Property<TLabel, TWinControl *, &TLabel::GetFocusControl, &TLabel::SetFocusControl> FocusControl{this};
+    Property<&TLabel::GetAutoSize, &TLabel::SetAutoSize> AutoSize{this};
+    Property<&TLabel::GetFocusControl, &TLabel::SetFocusControl> FocusControl{this};
 
     // The caption as read aloud: without the accelerator marks.
     static AnsiString WithoutAccelerator(const AnsiString &caption);

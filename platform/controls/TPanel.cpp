@@ -1,5 +1,7 @@
 #include "TPanel.h"
 
+#include "StoredProperties.h"
+
 #include "Accessibility.h"
 #include "QtBridge.h"
 
@@ -37,8 +39,6 @@ TPanel::TPanel(TComponent *owner) : TWinControl(owner) {
     SetBounds(GetLeft(), GetTop(), 185, 41);
 }
 
-TPanel::~TPanel() { Unlink(); }
-
 void TPanel::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
     auto *panel = static_cast<PanelWidget *>(Widget());
@@ -53,3 +53,19 @@ void TPanel::SetBevelOuter(TBevelCut value) {
     panel->setFrameShape(value == bvNone ? QFrame::NoFrame : QFrame::Panel);
     panel->setFrameShadow(value == bvLowered ? QFrame::Sunken : QFrame::Raised);
 }
+
+// The properties a layout may store for a TPanel (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TPanel::StoredTable() {
+    static const tw::StoredProperties table{&TWinControl::StoredTable(), {
+        {"Caption", [](TControl &c, const tw::StoredValue &v) { c.SetText(v.Text()); }},
+        {"BevelOuter",
+         [](TControl &c, const tw::StoredValue &v) {
+             tw::As<TPanel>(c).SetBevelOuter(v.Enum<TBevelCut>({{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}}));
+         }},
+        {"DoubleBuffered", [](TControl &c, const tw::StoredValue &v) { tw::As<TPanel>(c).SetDoubleBuffered(v.Bool()); }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TPanel::Stored() const { return StoredTable(); }

@@ -11,10 +11,12 @@ public:
     static constexpr const char *StaticClassName = "TPanel";
 
     explicit TPanel(TComponent *owner);
-    ~TPanel() override;
 
     bool AcceptsControls() const override { return true; }
     AnsiString ClassName() const override { return StaticClassName; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
     void SetText(const AnsiString &value) override;
 
     TBevelCut GetBevelOuter() const { return bevelOuter_; }
@@ -25,8 +27,8 @@ public:
     bool GetDoubleBuffered() const { return doubleBuffered_; }
     void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
 
-    Property<TPanel, TBevelCut, &TPanel::GetBevelOuter, &TPanel::SetBevelOuter> BevelOuter{this};
-    Property<TPanel, bool, &TPanel::GetDoubleBuffered, &TPanel::SetDoubleBuffered> DoubleBuffered{this};
+    Property<&TPanel::GetBevelOuter, &TPanel::SetBevelOuter> BevelOuter{this};
+    Property<&TPanel::GetDoubleBuffered, &TPanel::SetDoubleBuffered> DoubleBuffered{this};
 
 private:
     TBevelCut bevelOuter_ = bvRaised;

@@ -4,7 +4,6 @@
 #include "runtime/Property.h"
 
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 // A list of 8-bit strings, such as the entries of a combo box. Whoever shows the list sets OnChange
@@ -20,17 +19,11 @@ public:
     AnsiString Get(int index) const;
     void Put(int index, const AnsiString &value);
 
-    int Add(const AnsiString &value);
-    void Insert(int index, const AnsiString &value);
-    void Delete(int index);
-    void Clear();
-    // The first entry equal to the text (compared without regard to ASCII case), or -1.
-    int IndexOf(const AnsiString &value) const;
     // Replaces every entry at once, with one change notification.
     void Assign(const std::vector<AnsiString> &values);
 
-    Property<TStrings, int, &TStrings::GetCount> Count{this};
-    IndexedProperty<TStrings, AnsiString, &TStrings::Get> Strings{this};
+    Property<&TStrings::GetCount> Count{this};
+    IndexedProperty<&TStrings::Get> Strings{this};
 
     std::function<void()> OnChange;
 

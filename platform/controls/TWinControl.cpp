@@ -1,5 +1,7 @@
 #include "TWinControl.h"
 
+#include "StoredProperties.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -75,3 +77,15 @@ void TWinControl::SysColorsChanged() {
     TControl::SysColorsChanged();
     for (TControl *c : controls_) c->SysColorsChanged();
 }
+
+// The properties a layout may store for a TWinControl (and, through the base table, for what it
+// derives from).
+const tw::StoredProperties &TWinControl::StoredTable() {
+    static const tw::StoredProperties table{&TControl::StoredTable(), {
+        {"TabOrder", [](TControl &c, const tw::StoredValue &v) { tw::As<TWinControl>(c).SetTabOrder(v.Int()); }},
+        {"TabStop", [](TControl &c, const tw::StoredValue &v) { tw::As<TWinControl>(c).SetTabStop(v.Bool()); }},
+    }};
+    return table;
+}
+
+const tw::StoredProperties &TWinControl::Stored() const { return StoredTable(); }

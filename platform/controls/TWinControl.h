@@ -12,6 +12,9 @@ public:
     ~TWinControl() override;
 
     AnsiString ClassName() const override { return "TWinControl"; }
+    // The properties a form's layout may store for this class (StoredProperties.h).
+    static const tw::StoredProperties &StoredTable();
+    const tw::StoredProperties &Stored() const override;
 
     int GetControlCount() const { return static_cast<int>(controls_.size()); }
     TControl *GetControl(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
@@ -27,9 +30,9 @@ public:
     bool Focused() const;
     void SetFocus();
 
-    Property<TWinControl, int, &TWinControl::GetControlCount> ControlCount{this};
-    Property<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
-    Property<TWinControl, bool, &TWinControl::GetTabStop, &TWinControl::SetTabStop> TabStop{this};
+    Property<&TWinControl::GetControlCount> ControlCount{this};
+    Property<&TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+    Property<&TWinControl::GetTabStop, &TWinControl::SetTabStop> TabStop{this};
 
     // Whether the layout may place other controls inside this one.
     virtual bool AcceptsControls() const { return false; }

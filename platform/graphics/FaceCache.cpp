@@ -8,9 +8,9 @@
 
 namespace tw {
 
-Face::Face(FT_Face face, std::string file, int index) : face_(face), file_(std::move(file)), index_(index) {
+Face::Face(FtFacePtr face, std::string file, int index) : face_(std::move(face)), file_(std::move(file)), index_(index) {
     if (face_->units_per_EM > 0) unitsPerEm_ = face_->units_per_EM;
-    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face_.get(), FT_SFNT_OS2));
     if (os2 != nullptr && os2->version != 0xFFFF && (os2->usWinAscent != 0 || os2->usWinDescent != 0)) {
         winAscent_ = os2->usWinAscent;
         winDescent_ = os2->usWinDescent;
@@ -23,11 +23,6 @@ Face::Face(FT_Face face, std::string file, int index) : face_(face), file_(std::
     }
 }
 
-Face::~Face() {
-    // FT_Done_Face frees the face's size objects with it.
-    FT_Done_Face(face_);
-}
-
 std::string Face::Family() const { return face_->family_name != nullptr ? face_->family_name : ""; }
 
 bool Face::ActivateSize(FT_F26Dot6 em) {
@@ -35,8 +30,8 @@ bool Face::ActivateSize(FT_F26Dot6 em) {
     auto it = sizes_.find(em);
     if (it == sizes_.end()) {
         FT_Size size = nullptr;
-        if (FT_New_Size(face_, &size) != 0) return false;
-        if (FT_Activate_Size(size) != 0 || FT_Set_Char_Size(face_, 0, em, 72, 72) != 0) {
+        if (FT_New_Size(face_.get(), &size) != 0) return false;
+        if (FT_Activate_Size(size) != 0 || FT_Set_Char_Size(face_.get(), 0, em, 72, 72) != 0) {
             FT_Done_Size(size);
             activeEm_ = -1;
             return false;
@@ -50,26 +45,22 @@ bool Face::ActivateSize(FT_F26Dot6 em) {
     return true;
 }
 
-FaceCache::FaceCache() { FT_Init_FreeType(&library_); }
-
-FaceCache::~FaceCache() {
-    faces_.clear();
-    if (library_ != nullptr) FT_Done_FreeType(library_);
+FaceCache::FaceCache() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) library_.reset(library);
 }
 
 Face *FaceCache::Open(const std::string &file, int index) {
     auto key = std::make_pair(file, index);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second.get();
-    if (library_ == nullptr) return nullptr;
-    FT_Face face = nullptr;
+    if (!library_) return nullptr;
+    FT_Face opened = nullptr;
     ++openCount_;
     std::unique_ptr<Face> entry;
-    if (FT_New_Face(library_, file.c_str(), index, &face) == 0) {
-        if (FT_IS_SCALABLE(face))
-            entry = std::make_unique<Face>(face, file, index);
-        else
-            FT_Done_Face(face);
+    if (FT_New_Face(library_.get(), file.c_str(), index, &opened) == 0) {
+        FtFacePtr face(opened);
+        if (FT_IS_SCALABLE(face)) entry = std::make_unique<Face>(std::move(face), file, index);
     }
     // A file that fails to open is remembered too, so that it is not tried again at every
     // character, until the failures are forgotten.

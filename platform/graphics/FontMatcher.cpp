@@ -64,6 +64,19 @@ bool FileAndIndex(FcPattern *font, std::string &file, int &index) {
     return true;
 }
 
+// Whether the configuration has any face of exactly that family: far cheaper than ranking every
+// face against a name that no face has (the Kai name, on most machines).
+bool HasAnyFaceOf(FcConfig *config, const std::string &family) {
+    const FcPatternPtr pattern(FcPatternCreate());
+    if (!pattern) return true;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, static_cast<char *>(nullptr));
+    if (objects == nullptr) return true;
+    const FcFontSetPtr listed(FcFontList(config, pattern.get(), objects));
+    FcObjectSetDestroy(objects);
+    return !listed || listed->nfont > 0;
+}
+
 } // namespace
 
 FontConfiguration AdoptFontConfiguration(FcConfig *config) {
@@ -117,6 +130,7 @@ Face *FontMatcher::FindPrimary(const Request &request) {
 // The best face of exactly that family in the acceptable formats, or null.
 Face *FontMatcher::MatchFamily(const Request &request, const std::string &family) {
     FcConfig *config = config_.get();
+    if (!HasAnyFaceOf(config, family)) return nullptr;
     const FcPatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
@@ -126,6 +140,15 @@ Face *FontMatcher::MatchFamily(const Request &request, const std::string &family
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
+    // The best face for the request comes first in fontconfig's ranking: where it is of the
+    // family and in an acceptable format, it is the answer, without ranking every face.
+    if (const FcPatternPtr best(FcFontMatch(config, pattern.get(), &result)); best) {
+        std::string file;
+        int index = 0;
+        if (HasFamily(best.get(), family) && AcceptableFormat(best.get(), request.trueTypeOnly) &&
+            FileAndIndex(best.get(), file, index))
+            if (Face *found = faces_.Open(file, index)) return found;
+    }
     const FcFontSetPtr set(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
     if (!set) return nullptr;
     for (int i = 0; i < set->nfont; ++i) {

@@ -18,7 +18,7 @@ class FontMatcher;
 class RealizedFont {
 public:
     struct Glyph {
-        Face *face = nullptr; // null: no face draws the character
+        Face *face = nullptr; // the primary face or the fallback that has the character; never null
         FT_UInt index = 0;
         double advance = 0;   // unturned advance width in pixels, unhinted
     };

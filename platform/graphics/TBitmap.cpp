@@ -66,9 +66,9 @@ void TBitmap::Fill(int left, int top, int right, int bottom, std::uint32_t pixel
     if (left < right && top < bottom) {
         if (left == 0 && right == width_) {
             // Whole rows lie end to end: one run, without a loop head and tail per row.
-            std::fill_n(DrawingRow(top), std::size_t(bottom - top) * std::size_t(width_), pixel);
+            tw::FillPixels(DrawingRow(top), std::size_t(bottom - top) * std::size_t(width_), pixel);
         } else {
-            for (int y = top; y < bottom; ++y) std::fill(DrawingRow(y) + left, DrawingRow(y) + right, pixel);
+            for (int y = top; y < bottom; ++y) tw::FillPixels(DrawingRow(y) + left, std::size_t(right - left), pixel);
         }
     }
     if (whole) {

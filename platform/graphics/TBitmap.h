@@ -5,13 +5,27 @@
 #include "../win32/WinTypes.h"
 #include "TColor.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class TCanvas;
+
+namespace tw {
+
+// Sets `count` pixels from `first` on to `pixel`. A store loop runs well behind memset for a value
+// known only at run time; the C library's wide fill (wchar_t is 32 bits here) is memset's own
+// engine for 32-bit values.
+inline void FillPixels(std::uint32_t *first, std::size_t count, std::uint32_t pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wchar_t must hold one pixel");
+    std::wmemset(reinterpret_cast<wchar_t *>(first), static_cast<wchar_t>(pixel), count);
+}
+
+} // namespace tw
 
 // What the picture shows, as far as its canvas has drawn it: the colour of the last fill of the
 // whole picture and the text drawn since, with the escapement of its font (tenths of a degree)
@@ -48,9 +62,9 @@ public:
     void SetPixelRatio(double ratio);
     TCanvas *GetCanvas() const { return canvas_.get(); }
 
-    Property<TBitmap, int, &TBitmap::GetWidth> Width{this};
-    Property<TBitmap, int, &TBitmap::GetHeight> Height{this};
-    Property<TBitmap, TCanvas *, &TBitmap::GetCanvas> Canvas{this};
+    Property<&TBitmap::GetWidth> Width{this};
+    Property<&TBitmap::GetHeight> Height{this};
+    Property<&TBitmap::GetCanvas> Canvas{this};
 
     // A row of pixels to read or change freely; after that the bitmap no longer knows which of its
     // pixels are plain (see Fill).

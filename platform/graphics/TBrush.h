@@ -20,8 +20,8 @@ public:
     TBrushStyle GetStyle() const { return style_; }
     void SetStyle(TBrushStyle value);
 
-    Property<TBrush, TColor, &TBrush::GetColor, &TBrush::SetColor> Color{this};
-    Property<TBrush, TBrushStyle, &TBrush::GetStyle, &TBrush::SetStyle> Style{this};
+    Property<&TBrush::GetColor, &TBrush::SetColor> Color{this};
+    Property<&TBrush::GetStyle, &TBrush::SetStyle> Style{this};
 
     std::function<void()> OnChange;
 

@@ -23,8 +23,8 @@ public:
     TFont *GetFont() const { return font_.get(); }
     TBrush *GetBrush() const { return brush_.get(); }
 
-    Property<TCanvas, TFont *, &TCanvas::GetFont> Font{this};
-    Property<TCanvas, TBrush *, &TCanvas::GetBrush> Brush{this};
+    Property<&TCanvas::GetFont> Font{this};
+    Property<&TCanvas::GetBrush> Brush{this};
 
     // Fills the rectangle, left and top included, right and bottom excluded, clipped to the
     // bitmap, with the brush colour (a system colour resolved now). A clear brush fills nothing.

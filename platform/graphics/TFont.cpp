@@ -26,9 +26,7 @@ TFont::TFont()
     height_ = NegatedMulDiv(DefaultSize, pixelsPerInch_, 72);
 }
 
-TFont::~TFont() {
-    if (handle_ != nullptr) DeleteObject(handle_);
-}
+TFont::~TFont() = default;
 
 void TFont::Assign(const TFont &source) {
     if (&source == this) return;
@@ -84,17 +82,16 @@ void TFont::SetColor(TColor value) {
     Changed(false);
 }
 
-HFONT TFont::GetHandle() const {
-    if (handle_ == nullptr) {
+HFONT TFont::GetHandle() {
+    if (!handle_) {
         const LOGFONTA record = Describe();
-        handle_ = CreateFontIndirectA(&record);
+        handle_.Reset(CreateFontIndirectA(&record));
     }
-    return handle_;
+    return handle_.Get();
 }
 
 void TFont::SetHandle(HFONT value) {
-    if (handle_ != nullptr && handle_ != value) DeleteObject(handle_);
-    handle_ = value;
+    handle_.Reset(value);
     // The description follows the handle's record; the handle itself stays.
     LOGFONTA record;
     if (value != nullptr && GetFontRecord(value, record)) {
@@ -151,14 +148,11 @@ LOGFONTA TFont::Describe() const {
 
 LOGFONTA TFont::DrawingRecord() const {
     LOGFONTA record;
-    if (handle_ != nullptr && GetFontRecord(handle_, record)) return record;
+    if (handle_ && GetFontRecord(handle_.Get(), record)) return record;
     return Describe();
 }
 
 void TFont::Changed(bool descriptionChanged) {
-    if (descriptionChanged && handle_ != nullptr) {
-        DeleteObject(handle_);
-        handle_ = nullptr;
-    }
+    if (descriptionChanged) handle_.Reset();
     if (OnChange) OnChange();
 }

@@ -60,7 +60,7 @@ public:
     void SetPitch(TFontPitch value);
     TColor GetColor() const;
     void SetColor(TColor value);
-    HFONT GetHandle() const;
+    HFONT GetHandle();
     void SetHandle(HFONT value);
     int GetPixelsPerInch() const;
     void SetPixelsPerInch(int value);
@@ -71,15 +71,15 @@ public:
     // (reading it makes no handle).
     LOGFONTA DrawingRecord() const;
 
-    RefProperty<TFont, AnsiString, &TFont::GetName, &TFont::SetName> Name{this};
-    Property<TFont, int, &TFont::GetSize, &TFont::SetSize> Size{this};
-    Property<TFont, int, &TFont::GetHeight, &TFont::SetHeight> Height{this};
-    RefProperty<TFont, TFontStyles, &TFont::GetStyle, &TFont::SetStyle> Style{this};
-    Property<TFont, TFontCharset, &TFont::GetCharset, &TFont::SetCharset> Charset{this};
-    Property<TFont, TFontPitch, &TFont::GetPitch, &TFont::SetPitch> Pitch{this};
-    Property<TFont, TColor, &TFont::GetColor, &TFont::SetColor> Color{this};
-    Property<TFont, HFONT, &TFont::GetHandle, &TFont::SetHandle> Handle{this};
-    Property<TFont, int, &TFont::GetPixelsPerInch, &TFont::SetPixelsPerInch> PixelsPerInch{this};
+    Property<&TFont::GetName, &TFont::SetName> Name{this};
+    Property<&TFont::GetSize, &TFont::SetSize> Size{this};
+    Property<&TFont::GetHeight, &TFont::SetHeight> Height{this};
+    Property<&TFont::GetStyle, &TFont::SetStyle> Style{this};
+    Property<&TFont::GetCharset, &TFont::SetCharset> Charset{this};
+    Property<&TFont::GetPitch, &TFont::SetPitch> Pitch{this};
+    Property<&TFont::GetColor, &TFont::SetColor> Color{this};
+    Property<&TFont::GetHandle, &TFont::SetHandle> Handle{this};
+    Property<&TFont::GetPixelsPerInch, &TFont::SetPixelsPerInch> PixelsPerInch{this};
 
     // Called after every change of the description or colour.
     std::function<void()> OnChange;
@@ -94,5 +94,5 @@ private:
     TFontPitch pitch_;
     TColor color_;
     int pixelsPerInch_;
-    mutable HFONT handle_ = nullptr;
+    tw::FontHandle handle_;
 };

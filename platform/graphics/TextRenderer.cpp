@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,11 @@ struct Vec {
     double x, y;
 };
 
+// The first pixel index whose centre lies at or past the coordinate, held to 0 .. limit before it
+// becomes an int: a cell far outside the surface (text placed near the ends of int) must not
+// convert an out-of-range double.
+int PixelFrom(double coordinate, int limit) { return static_cast<int>(std::clamp(std::ceil(coordinate - 0.5), 0.0, double(limit))); }
+
 // Fills the pixels whose centres lie inside the convex polygon.
 void FillConvex(TBitmap &bitmap, const std::array<Vec, 4> &points, std::uint32_t pixel) {
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
@@ -59,8 +65,8 @@ void FillConvex(TBitmap &bitmap, const std::array<Vec, 4> &points, std::uint32_t
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const int yStart = static_cast<int>(std::max(0.0, std::ceil(minY - 0.5)));
-    const int yEnd = static_cast<int>(std::min<double>(height, std::ceil(maxY - 0.5)));
+    const int yStart = PixelFrom(minY, height);
+    const int yEnd = PixelFrom(maxY, height);
     for (int y = yStart; y < yEnd; ++y) {
         const double cy = y + 0.5;
         double lo = 1e300, hi = -1e300;
@@ -74,10 +80,10 @@ void FillConvex(TBitmap &bitmap, const std::array<Vec, 4> &points, std::uint32_t
             }
         }
         if (lo > hi) continue;
-        const int xStart = static_cast<int>(std::max(0.0, std::ceil(lo - 0.5)));
-        const int xEnd = static_cast<int>(std::min<double>(width, std::ceil(hi - 0.5)));
+        const int xStart = PixelFrom(lo, width);
+        const int xEnd = PixelFrom(hi, width);
         if (xStart < xEnd) {
-            std::fill(bitmap.DrawingRow(y) + xStart, bitmap.DrawingRow(y) + xEnd, pixel);
+            FillPixels(bitmap.DrawingRow(y) + xStart, std::size_t(xEnd - xStart), pixel);
             bitmap.Touched(xStart, y, xEnd, y + 1);
         }
     }
@@ -182,7 +188,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
             // nothing later can reach it.
             if (pen > sMax + reach) return;
             const RealizedFont::Glyph &glyph = font->GlyphFor(ch);
-            if (glyph.face != nullptr && pen + glyph.advance >= sMin - reach) {
+            if (pen + glyph.advance >= sMin - reach) {
                 const double px = start.x + pen * u.x, py = start.y + pen * u.y;
                 const long qx = std::lround(px * steps), qy = std::lround(py * steps);
                 const long ix = static_cast<long>(std::floor(qx / steps)), iy = static_cast<long>(std::floor(qy / steps));
@@ -200,7 +206,8 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
 int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
     RealizedFont *font = Platform().Fonts().Get(record);
     if (font == nullptr) return 0;
-    return static_cast<int>(std::lround(AdvanceWidth(*font, text)));
+    // Held to int's range before the conversion: a text of many millions of characters.
+    return static_cast<int>(std::lround(std::min(AdvanceWidth(*font, text), double(INT_MAX))));
 }
 
 int TextRenderer::Height(const LOGFONTA &record) {

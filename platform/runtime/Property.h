@@ -8,16 +8,65 @@
 // every read and write. It holds only a pointer back to its owner, which constructs it with
 // `this`; owners of properties are never copied or moved, so that pointer stays right.
 //
-// Read-only properties leave the setter out. A property whose value is a pointer forwards `->`,
-// so that `Image1->Canvas->Brush->Color = clWhite;` walks through three getters.
+//     Property<&TControl::GetLeft, &TControl::SetLeft> Left{this};
+//     Property<&TBitmap::GetCanvas> Canvas{this};      // read-only
+//
+// The owner's class and the value's type come from the getter, which may be const or not (a getter
+// that makes what it returns on first use need not be const, nor its member mutable). The setter
+// takes the value, by value or by const reference. A property whose value is a pointer forwards
+// `->`, so that `Image1->Canvas->Brush->Color = clWhite;` walks through three getters.
 //
 // A left-out setter is a plain nullptr of type std::nullptr_t, told apart by its type: comparing
 // a member pointer with null is not a constant expression under every compiler option (g++ with
 // -fsanitize=undefined refuses it).
-template <class Owner, class T, T (Owner::*Get)() const, auto Set = nullptr>
+namespace tw::property {
+
+template <auto Get>
+struct Getter;
+template <class O, class T, T (O::*Get)() const>
+struct Getter<Get> {
+    using Owner = O;
+    using Value = T;
+};
+template <class O, class T, T (O::*Get)()>
+struct Getter<Get> {
+    using Owner = O;
+    using Value = T;
+};
+
+template <auto Get>
+struct IndexedGetter;
+template <class O, class T, T (O::*Get)(int) const>
+struct IndexedGetter<Get> {
+    using Owner = O;
+    using Value = T;
+};
+template <class O, class T, T (O::*Get)(int)>
+struct IndexedGetter<Get> {
+    using Owner = O;
+    using Value = T;
+};
+
+// The parameter a setter of Owner takes for a value of type T: T itself or const T &.
+template <class Owner, class T, auto Set>
+struct Setter {
+    static constexpr bool ByValue = std::is_same_v<decltype(Set), void (Owner::*)(T)>;
+    static constexpr bool ByReference = std::is_same_v<decltype(Set), void (Owner::*)(const T &)>;
+    static_assert(ByValue || ByReference, "the setter takes the value: void (Owner::*)(T) or void (Owner::*)(const T &)");
+    using Parameter = std::conditional_t<ByValue, T, const T &>;
+};
+template <class Owner, class T>
+struct Setter<Owner, T, nullptr> {
+    using Parameter = T; // read-only: no assignment is offered
+};
+
+} // namespace tw::property
+
+template <auto Get, auto Set = nullptr>
 class Property {
-    static_assert(std::is_null_pointer_v<decltype(Set)> || std::is_same_v<decltype(Set), void (Owner::*)(T)>,
-                  "the setter takes the value: void (Owner::*)(T)");
+    using Owner = typename tw::property::Getter<Get>::Owner;
+    using T = typename tw::property::Getter<Get>::Value;
+    static constexpr bool ReadOnly = std::is_null_pointer_v<decltype(Set)>;
 
 public:
     explicit Property(Owner *owner) : owner_(owner) {}
@@ -27,8 +76,8 @@ public:
     operator T() const { return (owner_->*Get)(); }
     T operator()() const { return (owner_->*Get)(); }
 
-    Property &operator=(T value)
-        requires(!std::is_null_pointer_v<decltype(Set)>)
+    Property &operator=(typename tw::property::Setter<Owner, T, Set>::Parameter value)
+        requires(!ReadOnly)
     {
         (owner_->*Set)(std::move(value));
         return *this;
@@ -47,37 +96,12 @@ private:
     Owner *owner_;
 };
 
-// A property whose setter takes its value by const reference (strings, sets), to spare a copy.
-template <class Owner, class T, T (Owner::*Get)() const, auto Set = nullptr>
-class RefProperty {
-    static_assert(std::is_null_pointer_v<decltype(Set)> || std::is_same_v<decltype(Set), void (Owner::*)(const T &)>,
-                  "the setter takes the value by const reference: void (Owner::*)(const T &)");
-
-public:
-    explicit RefProperty(Owner *owner) : owner_(owner) {}
-    RefProperty(const RefProperty &) = delete;
-    RefProperty &operator=(const RefProperty &other) { return *this = static_cast<T>(other); }
-
-    operator T() const { return (owner_->*Get)(); }
-    T operator()() const { return (owner_->*Get)(); }
-
-    RefProperty &operator=(const T &value)
-        requires(!std::is_null_pointer_v<decltype(Set)>)
-    {
-        (owner_->*Set)(value);
-        return *this;
-    }
-
-    template <class U>
-    friend bool operator==(const RefProperty &p, const U &v) { return static_cast<T>(p) == v; }
-
-private:
-    Owner *owner_;
-};
-
 // An indexed read-only property: `ComboBox1->Items->Strings[i]`.
-template <class Owner, class T, T (Owner::*Get)(int) const>
+template <auto Get>
 class IndexedProperty {
+    using Owner = typename tw::property::IndexedGetter<Get>::Owner;
+    using T = typename tw::property::IndexedGetter<Get>::Value;
+
 public:
     explicit IndexedProperty(Owner *owner) : owner_(owner) {}
     IndexedProperty(const IndexedProperty &) = delete;

@@ -93,3 +93,40 @@ BOOL DeleteObject(HGDIOBJ ho);
 
 // The record a live font handle was made from, for the text renderer; false for an unknown handle.
 bool GetFontRecord(HFONT font, LOGFONTA &record);
+
+namespace tw {
+
+// One font handle and the duty to delete it: DeleteObject runs when the owner goes, or takes
+// another handle. Moved, never copied, so that exactly one owner deletes each handle.
+class FontHandle {
+public:
+    FontHandle() = default;
+    explicit FontHandle(HFONT handle) : handle_(handle) {}
+    ~FontHandle() { Reset(); }
+    FontHandle(FontHandle &&other) noexcept : handle_(other.Release()) {}
+    FontHandle &operator=(FontHandle &&other) noexcept {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
+    FontHandle(const FontHandle &) = delete;
+    FontHandle &operator=(const FontHandle &) = delete;
+
+    HFONT Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    // Takes `handle` in place of the one held, which is deleted unless it is the same handle.
+    void Reset(HFONT handle = nullptr) {
+        if (handle_ != nullptr && handle_ != handle) DeleteObject(handle_);
+        handle_ = handle;
+    }
+    // Gives the handle up without deleting it.
+    HFONT Release() {
+        HFONT handle = handle_;
+        handle_ = nullptr;
+        return handle;
+    }
+
+private:
+    HFONT handle_ = nullptr;
+};
+
+} // namespace tw

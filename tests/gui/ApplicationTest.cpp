@@ -105,7 +105,7 @@ TEST_F(GuardTest, AnErrorInFormCreateIsReportedAndTheFormIsStillMade) {
         throw EOutOfResources("Out of system resources");
     };
     THookForm &form = Create();
-    EXPECT_EQ(seen, &form) << "the pointer is set before the constructor runs";
+    EXPECT_EQ(seen, &form) << "the pointer is set before the creation event runs";
     EXPECT_EQ(HookForm1, &form);
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].Text, "Out of system resources");

@@ -218,4 +218,24 @@ TEST_F(TextOut, TextIsClippedAtEveryEdge) {
     }
 }
 
+TEST_F(TextOut, ASolidCellNearTheEndsOfIntFillsNothingOutsideIt) {
+    // Corners of the turned cell that lie beyond the range of int must neither wrap round into the
+    // surface nor be converted out of range (the sanitizer build checks float-to-int casts).
+    const struct {
+        const char *name;
+        int x, y;
+    } places[] = {{"both at the top of int", INT32_MAX, INT32_MAX}, {"both at the bottom", INT32_MIN, INT32_MIN},
+                  {"far left", INT32_MIN, 15},                        {"far below", 20, INT32_MAX},
+                  {"far right and above", INT32_MAX, INT32_MIN}};
+    for (int angle : {0, 45, 135, 225, 300}) {
+        for (const auto &place : places) {
+            Surface clean(40, 30);
+            Press(clean.bitmap, angle, clBlack, clWhite, "");
+            clean.bitmap.Canvas->Brush->Color = clRed; // a solid brush: the cell is filled first
+            EXPECT_NO_THROW(clean.bitmap.Canvas->TextOut(place.x, place.y, DefaultString));
+            EXPECT_EQ(InkedPixels(clean.bitmap, 0xFFFFFF, 0, 0, 0).size(), 0u) << place.name << " at " << angle;
+        }
+    }
+}
+
 } // namespace

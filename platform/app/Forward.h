@@ -1,4 +1,0 @@
-#pragma once
-
-// Forward declarations of the application layer.
-class TApplication;
