@@ -35,6 +35,7 @@ Outcome RunProgram(const std::vector<std::string> &arguments, const std::vector<
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("QT_QPA_PLATFORM");
+        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
         for (const auto &setting : environment) putenv(const_cast<char *>(setting.c_str()));
         std::vector<char *> argv{const_cast<char *>(TILTWRITER_EXE)};
         for (const auto &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
@@ -157,6 +158,7 @@ TEST(CommandLine, QtsOwnDisplayOptionOpensTheWindowThere) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
         const std::string name = x.Name();
         execl(TILTWRITER_EXE, TILTWRITER_EXE, "-display", name.c_str(), "-reverse", "ignored-word",
               static_cast<char *>(nullptr));

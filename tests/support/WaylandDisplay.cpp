@@ -131,6 +131,7 @@ pid_t WaylandDisplay::Start(const std::string &path, const std::vector<std::stri
         setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
         setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "wayland", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
         for (const auto &setting : environment) putenv(const_cast<char *>(setting.c_str()));
         if (!errorFile.empty()) {
             int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

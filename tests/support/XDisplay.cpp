@@ -79,6 +79,9 @@ pid_t XDisplay::Start(const std::string &path) {
     if (pid == 0) {
         setenv("DISPLAY", Name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // No session bus: without one the toolkit would start a bus of its own for the display
+        // (dbus-launch), which can outlive the test and the display.
+        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
         execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
