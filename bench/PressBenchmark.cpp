@@ -1,7 +1,9 @@
 // The cost of one press's drawing on a 413 × 413 surface: the fill, a new font handle made from
-// the record, and TextOut of the default string, at each angle of the angle list. Beside it the
+// the record, and TextOut of the default string, at each angle of the angle list, and the same on
+// the 826 × 826 surface of a screen of device pixel ratio 2. Beside it the
 // same work done by cairo's FreeType backend, and FreeType rendering the glyphs at every press,
-// as the yardsticks the drawing is held to.
+// as the yardsticks the drawing is held to. A warm press repeats the same press: its fill
+// rewrites only the pixels the last press drew on, as when a user presses again.
 
 #include "Press.h"
 #include "TestPlatform.h"
@@ -60,6 +62,54 @@ void BM_ColdPress(benchmark::State &state) {
 }
 BENCHMARK(BM_ColdPress)->Name("cold press/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
 
+// The same presses on the picture of a screen of device pixel ratio 2: 826 × 826 pixels, the
+// text drawn at twice the size.
+void BM_WarmPressAtRatioTwo(benchmark::State &state) {
+    const int angle = static_cast<int>(state.range(0));
+    TBitmap surface;
+    surface.SetSize(2 * Side, 2 * Side);
+    surface.SetPixelRatio(2);
+    Press(surface, angle, DefaultString);
+    for (auto _ : state) {
+        Press(surface, angle, DefaultString);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(BM_WarmPressAtRatioTwo)->Name("warm press at ratio 2/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
+
+void BM_ColdPressAtRatioTwo(benchmark::State &state) {
+    const int angle = static_cast<int>(state.range(0));
+    TBitmap surface;
+    surface.SetSize(2 * Side, 2 * Side);
+    surface.SetPixelRatio(2);
+    Press(surface, angle, DefaultString);
+    for (auto _ : state) {
+        ClearGlyphCacheForTesting();
+        Press(surface, angle, DefaultString);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(BM_ColdPressAtRatioTwo)->Name("cold press at ratio 2/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
+
+// A press whose background differs from the last one's, so that its fill rewrites every pixel
+// (the warm presses above repeat one press, whose fill rewrites only what the last one drew).
+void BM_NewBackgroundPress(benchmark::State &state) {
+    const int angle = static_cast<int>(state.range(0)), ratio = static_cast<int>(state.range(1));
+    TBitmap surface;
+    surface.SetSize(ratio * Side, ratio * Side);
+    surface.SetPixelRatio(ratio);
+    bool white = false;
+    for (auto _ : state) {
+        white = !white;
+        Press(surface, angle, clBlack, white ? clWhite : clCream, DefaultString);
+        benchmark::DoNotOptimize(surface.Bits());
+    }
+}
+BENCHMARK(BM_NewBackgroundPress)
+    ->Name("new background press/angle/ratio")
+    ->ArgsProduct({{0, 45}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_LongString(benchmark::State &state) {
     const int angle = static_cast<int>(state.range(0));
     AnsiString text;
@@ -75,11 +125,14 @@ void BM_LongString(benchmark::State &state) {
 BENCHMARK(BM_LongString)->Name("long string/angle")->Arg(0)->Arg(45)->Arg(180)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // The fill alone, in colours whose four bytes are alike (white) and not (the others), against
-// memset of the same bytes: the fill should cost what memset costs, whatever the colour.
+// memset of the same bytes: the fill should cost what memset costs, whatever the colour. A row
+// handed out before each fill makes the bitmap forget which pixels are plain, so that the fill
+// rewrites every pixel (a fill in the colour of the last one rewrites only what was drawn since).
 void BM_FillOnly(benchmark::State &state, TColor color) {
     TBitmap surface;
     surface.SetSize(Side, Side);
     for (auto _ : state) {
+        benchmark::DoNotOptimize(surface.ScanLine(0));
         surface.Canvas->Brush->Color = color;
         surface.Canvas->FillRect(Rect(0, 0, Side, Side));
         benchmark::DoNotOptimize(surface.Bits());

@@ -15,6 +15,13 @@ class PictureExport;
 // has at that moment; it keeps that size when the control is resized later. Assistive tools see an
 // image described by what was drawn on its canvas (TCanvas::Describe), updated at every change.
 // The picture can be copied, saved and dragged out of the control (PictureExport).
+//
+// The picture has one pixel per device pixel of the window: where the window's device pixel
+// ratio is above 1 (a Wayland output at scale 2), the bitmap holds the control's size times the
+// ratio in pixels and draws with that pixel ratio, so the canvas takes the same coordinates as at
+// ratio 1 and the picture is as sharp as the controls around it. When the ratio changes (the
+// window moves to another screen), the next use of Canvas resamples the picture to the new ratio,
+// keeping what it shows; whatever is drawn after that is sharp again.
 class TImage : public TGraphicControl {
 public:
     static constexpr const char *StaticClassName = "TImage";
@@ -34,6 +41,13 @@ public:
     Property<&TImage::GetPicture> Picture{this};
 
 private:
+    // Makes the bitmap, or resamples it, for the window's device pixel ratio now.
+    void MatchWindowPixelRatio();
+
     std::unique_ptr<TBitmap> bitmap_;
+    // The picture's size in the control's units, as made.
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
     std::unique_ptr<tw::PictureExport> export_;
 };
+

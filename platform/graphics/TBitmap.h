@@ -49,17 +49,40 @@ public:
     TBitmap(const TBitmap &) = delete;
     TBitmap &operator=(const TBitmap &) = delete;
 
+    // The size in pixels of the picture itself.
     void SetSize(int width, int height);
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
+
+    // Pixels of the picture per unit of its canvas's coordinates: the canvas scales whatever it
+    // draws (rectangles, text positions, font sizes) by it, so that a picture made for a screen
+    // of device pixel ratio 2 holds twice as many pixels each way and looks the same, only finer.
+    // 1 for a new bitmap; ratios outside 1/16 to 16 are taken as 1.
+    double GetPixelRatio() const { return pixelRatio_; }
+    void SetPixelRatio(double ratio);
     TCanvas *GetCanvas() const { return canvas_.get(); }
 
     Property<&TBitmap::GetWidth> Width{this};
     Property<&TBitmap::GetHeight> Height{this};
     Property<&TBitmap::GetCanvas> Canvas{this};
 
-    std::uint32_t *ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    // A row of pixels to read or change freely; after that the bitmap no longer knows which of its
+    // pixels are plain (see Fill).
+    std::uint32_t *ScanLine(int y) {
+        plainKnown_ = false;
+        return DrawingRow(y);
+    }
     const std::uint32_t *ScanLine(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+
+    // For the canvas and the text renderer, which report what they change: a row to draw on, and
+    // the rectangle of pixels drawn, left and top included, right and bottom excluded.
+    std::uint32_t *DrawingRow(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    void Touched(int left, int top, int right, int bottom);
+
+    // Fills the rectangle, which lies inside the picture, with the pixel. The bitmap knows the
+    // pixels drawn on since it was last filled whole: filling it whole again in the same colour
+    // rewrites only those, which at a high pixel ratio saves most of the cost of a press.
+    void Fill(int left, int top, int right, int bottom, std::uint32_t pixel);
     const std::uint32_t *Bits() const { return pixels_.data(); }
     // The pixel at (x, y) as 0x00BBGGRR; 0xFFFFFFFF outside the picture.
     COLORREF GetPixel(int x, int y) const;
@@ -75,7 +98,12 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    double pixelRatio_ = 1;
     std::vector<std::uint32_t> pixels_;
+    // Every pixel outside the stained rectangle is `plain_`, while plainKnown_.
+    bool plainKnown_ = true;
+    std::uint32_t plain_ = 0xFFFFFFFFu;
+    int stainLeft_ = 0, stainTop_ = 0, stainRight_ = 0, stainBottom_ = 0;
     std::unique_ptr<TCanvas> canvas_;
     TPictureNote note_;
 };

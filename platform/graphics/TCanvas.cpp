@@ -4,6 +4,8 @@
 #include "TextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <optional>
@@ -13,14 +15,24 @@ std::uint32_t PixelOf(COLORREF color) {
     const std::uint32_t r = color & 0xFFu, g = (color >> 8) & 0xFFu, b = (color >> 16) & 0xFFu;
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
+
+// A coordinate or length of the canvas in pixels of a picture of that pixel ratio, rounded, so
+// that rectangles which meet at ratio 1 still meet.
+int ToPixels(long long value, double ratio) {
+    if (ratio == 1) return static_cast<int>(value);
+    const double scaled = std::round(double(value) * ratio);
+    return static_cast<int>(std::clamp(scaled, double(INT32_MIN), double(INT32_MAX)));
+}
 } // namespace
 
 TCanvas::TCanvas(TBitmap &bitmap) : bitmap_(bitmap), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {}
 
 void TCanvas::FillRect(const TRect &rect) {
     if (brush_->GetStyle() == bsClear) return;
-    const int left = std::max(rect.Left, 0), top = std::max(rect.Top, 0);
-    const int right = std::min(rect.Right, bitmap_.GetWidth()), bottom = std::min(rect.Bottom, bitmap_.GetHeight());
+    const double ratio = bitmap_.GetPixelRatio();
+    const int left = std::max(ToPixels(rect.Left, ratio), 0), top = std::max(ToPixels(rect.Top, ratio), 0);
+    const int right = std::min(ToPixels(rect.Right, ratio), bitmap_.GetWidth());
+    const int bottom = std::min(ToPixels(rect.Bottom, ratio), bitmap_.GetHeight());
     if (left < right && top < bottom) {
         const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
         if (left == 0 && top == 0 && right == bitmap_.GetWidth() && bottom == bitmap_.GetHeight()) {
@@ -28,12 +40,7 @@ void TCanvas::FillRect(const TRect &rect) {
             bitmap_.Note() = TPictureNote();
             bitmap_.Note().Background = brush_->GetColor();
         }
-        if (left == 0 && right == bitmap_.GetWidth()) {
-            // Whole rows lie end to end: one run, without a loop head and tail per row.
-            tw::FillPixels(bitmap_.ScanLine(top), std::size_t(bottom - top) * std::size_t(right), pixel);
-        } else {
-            for (int y = top; y < bottom; ++y) tw::FillPixels(bitmap_.ScanLine(y) + left, std::size_t(right - left), pixel);
-        }
+        bitmap_.Fill(left, top, right, bottom, pixel);
     }
     bitmap_.Changed();
 }
@@ -42,7 +49,14 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     std::optional<COLORREF> background;
     if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
     const LOGFONTA record = font_->DrawingRecord();
-    tw::TextRenderer::Draw(bitmap_, x, y, text, record, ColorToRGB(font_->GetColor()), background);
+    // At a pixel ratio above 1 the text is drawn from the outlines at the larger size, not
+    // enlarged from the picture of the smaller one.
+    const double ratio = bitmap_.GetPixelRatio();
+    LOGFONTA scaled = record;
+    scaled.lfHeight = ToPixels(record.lfHeight, ratio);
+    scaled.lfWidth = ToPixels(record.lfWidth, ratio);
+    tw::TextRenderer::Draw(bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()),
+                           background);
     TPictureNote &note = bitmap_.Note();
     note.HasText = true;
     note.Text = text;

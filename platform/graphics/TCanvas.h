@@ -12,6 +12,8 @@ class TBitmap;
 
 // The drawing state of a bitmap (its font and brush) and the operations that draw on it. Every
 // operation reads the font and brush as they are at that moment; nothing is kept elsewhere.
+// Coordinates, sizes and measurements are in units of the bitmap's pixel ratio (its pixels at
+// ratio 1): the same calls give the same picture at every ratio, with more pixels above 1.
 class TCanvas {
 public:
     explicit TCanvas(TBitmap &bitmap);

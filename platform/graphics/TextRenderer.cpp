@@ -8,6 +8,7 @@
 #include "FontCache.h"
 #include "FontMatcher.h"
 #include "GlyphCache.h"
+#include "LinearBlend.h"
 #include "RealizedFont.h"
 #include "TBitmap.h"
 
@@ -15,12 +16,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <emmintrin.h>
-#endif
 
 namespace tw {
 
@@ -35,79 +31,20 @@ std::uint32_t PixelOf(COLORREF color) {
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-// (x + 127.5) / 255 rounded, exactly, for x up to 255 * 255; on two 16-bit lanes at once.
-inline std::uint32_t Div255Lanes(std::uint32_t x) {
-    x += 0x00800080u;
-    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// Coverage a of the colour over the pixel: each channel becomes (c·a + d·(255 − a)) / 255, so a
-// colour equal to the pixel leaves it exactly as it was.
-inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t srcRB, std::uint32_t srcG, std::uint32_t a) {
-    const std::uint32_t na = 255 - a;
-    const std::uint32_t rb = Div255Lanes(srcRB * a + (dst & 0x00FF00FFu) * na);
-    const std::uint32_t g = Div255Lanes(srcG * a + ((dst >> 8) & 0xFFu) * na);
-    return 0xFF000000u | rb | (g << 8);
-}
-
-// Blends `count` pixels of one row: coverage a of `pixel` over each, every channel becoming
-// (c·a + d·(255 − a)) / 255 with exact rounding, so full coverage gives the colour itself and a
-// colour equal to the pixel leaves it as it was.
-void BlendRowScalar(std::uint32_t *out, const std::uint8_t *coverage, long count, std::uint32_t pixel) {
-    const std::uint32_t srcRB = pixel & 0x00FF00FFu;
-    const std::uint32_t srcG = (pixel >> 8) & 0xFFu;
-    for (long i = 0; i < count; ++i) {
-        const std::uint32_t a = coverage[i];
-        if (a == 255) out[i] = pixel;
-        else if (a != 0) out[i] = Blend(out[i], srcRB, srcG, a);
-    }
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-// The same, four pixels at a time in 16-bit lanes (SSE2, which every x86-64 has).
-void BlendRowSse2(std::uint32_t *out, const std::uint8_t *coverage, long count, std::uint32_t pixel) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), zero);
-    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-    long i = 0;
-    for (; i + 4 <= count; i += 4) {
-        std::uint32_t four;
-        std::memcpy(&four, coverage + i, sizeof four);
-        if (four == 0) continue;
-        __m128i a = _mm_cvtsi32_si128(static_cast<int>(four));
-        a = _mm_unpacklo_epi8(a, a);
-        a = _mm_unpacklo_epi16(a, a);
-        const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + i));
-        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(source, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo)));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(source, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi)));
-        lo = _mm_add_epi16(lo, half);
-        hi = _mm_add_epi16(hi, half);
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
-    }
-    BlendRowScalar(out + i, coverage + i, count - i, pixel);
-}
-
-const auto BlendRow = BlendRowSse2;
-#else
-const auto BlendRow = BlendRowScalar;
-#endif
-
-void BlendImage(TBitmap &bitmap, const GlyphImage &image, long originX, long originY, std::uint32_t pixel) {
+void BlendImage(TBitmap &bitmap, const GlyphImage &image, long originX, long originY, CoverageBlender &blender) {
     const long width = bitmap.GetWidth(), height = bitmap.GetHeight();
     const long left = originX + image.Left, top = originY + image.Top;
     const long y0 = std::max(0L, top), y1 = std::min(height, top + image.Rows);
     if (left >= width || left + image.Width <= 0 || y0 >= y1) return;
+    bitmap.Touched(static_cast<int>(std::max(0L, left)), static_cast<int>(y0), static_cast<int>(std::min(width, left + image.Width)),
+                   static_cast<int>(y1));
     for (long y = y0; y < y1; ++y) {
         const std::size_t row = std::size_t(y - top);
         const GlyphImage::Span span = image.Spans[row];
         const long x0 = std::max(0L, left + span.First), x1 = std::min(width, left + span.Last);
         if (x0 >= x1) continue;
-        BlendRow(bitmap.ScanLine(static_cast<int>(y)) + x0,
-                 image.Coverage.data() + row * std::size_t(image.Width) + std::size_t(x0 - left), x1 - x0, pixel);
+        blender.Row(bitmap.DrawingRow(static_cast<int>(y)) + x0,
+                    image.Coverage.data() + row * std::size_t(image.Width) + std::size_t(x0 - left), x1 - x0);
     }
 }
 
@@ -145,7 +82,10 @@ void FillConvex(TBitmap &bitmap, const std::array<Vec, 4> &points, std::uint32_t
         if (lo > hi) continue;
         const int xStart = PixelFrom(lo, width);
         const int xEnd = PixelFrom(hi, width);
-        if (xStart < xEnd) FillPixels(bitmap.ScanLine(y) + xStart, std::size_t(xEnd - xStart), pixel);
+        if (xStart < xEnd) {
+            FillPixels(bitmap.DrawingRow(y) + xStart, std::size_t(xEnd - xStart), pixel);
+            bitmap.Touched(xStart, y, xEnd, y + 1);
+        }
     }
 }
 
@@ -233,7 +173,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
     }
     if (tMax < -reach || tMin > reach) return; // the baseline passes wide of the surface
 
-    const std::uint32_t pixel = PixelOf(color);
+    CoverageBlender blender(PixelOf(color));
     GlyphCache &glyphs = Platform().Glyphs();
     const CodePointDecoder decoder(CP_ACP);
     std::u32string chunk;
@@ -256,7 +196,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
                                           static_cast<std::uint8_t>(qx - ix * long(steps)),
                                           static_cast<std::uint8_t>(qy - iy * long(steps))};
                 if (const GlyphImage *image = glyphs.Get(key, *glyph.face, font->Matrix()))
-                    BlendImage(bitmap, *image, ix, iy, pixel);
+                    BlendImage(bitmap, *image, ix, iy, blender);
             }
             pen += glyph.advance;
         }

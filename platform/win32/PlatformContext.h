@@ -48,6 +48,9 @@ struct PlatformSettings {
     std::size_t BitmapPixelLimit = std::size_t(1) << 28;
     // Where message boxes go; null: the platform's own box on the screen.
     MessageBoxReporter MessageBox;
+    // The device pixel ratio an image's window has, asked whenever the image is drawn on; null:
+    // the one the toolkit reports (a Wayland output's scale; 1 on X11).
+    std::function<double()> DevicePixelRatio;
 };
 
 // The process's platform state, in one owner: the font handle table, the system colours, the code

@@ -194,8 +194,9 @@ class ProgramTest(unittest.TestCase):
         return self.image.description
 
     def ink(self, colour):
-        """Pixels of this colour in each quarter of the drawing area around its centre, read from
-        the screen: {"upper left": n, "upper right": n, "lower left": n, "lower right": n}."""
+        """Pixels nearer this colour than the white background in each quarter of the drawing area
+        around its centre, read from the screen (however the glyphs' edges are blended):
+        {"upper left": n, "upper right": n, "lower left": n, "lower right": n}."""
         x, y, w, h = self.image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         width, _, pixels = screen()
         cx, cy = x + w // 2, y + h // 2
@@ -204,7 +205,9 @@ class ProgramTest(unittest.TestCase):
             row = py * width * 3
             for px in range(x, x + w):
                 p = row + px * 3
-                if abs(pixels[p] - colour[0]) + abs(pixels[p + 1] - colour[1]) + abs(pixels[p + 2] - colour[2]) < 60:
+                to_colour = abs(pixels[p] - colour[0]) + abs(pixels[p + 1] - colour[1]) + abs(pixels[p + 2] - colour[2])
+                to_white = 765 - pixels[p] - pixels[p + 1] - pixels[p + 2]
+                if to_colour < to_white:
                     counts[("upper " if py < cy else "lower ") + ("left" if px < cx else "right")] += 1
         return counts
 

@@ -62,21 +62,24 @@ std::ostream &operator<<(std::ostream &out, const PressLook &look) {
     out << look.Characters << " characters at " << look.Angle << " degrees, " << Hex(ColorToRGB(look.Text)) << " on "
         << Hex(ColorToRGB(look.Background));
     if (look.PixelsPerInch != 96) out << ", " << look.PixelsPerInch << " pixels per inch";
+    if (look.PixelRatio != 1) out << ", device pixel ratio " << look.PixelRatio;
     return out;
 }
 
 ::testing::AssertionResult ShowsPress(const Picture &picture, const PressLook &look) {
-    if (picture.Width != SurfaceSize || picture.Height != SurfaceSize)
+    const double ratio = look.PixelRatio;
+    const int side = int(std::lround(SurfaceSize * ratio));
+    if (picture.Width != side || picture.Height != side)
         return ::testing::AssertionFailure() << "the picture is " << picture.Width << " x " << picture.Height;
     const COLORREF text = ColorToRGB(look.Text), background = ColorToRGB(look.Background);
-    const auto ink = InkedPixels(picture, background, look.Angle, Corner, Corner);
+    const auto ink = InkedPixels(picture, background, look.Angle, Corner * ratio, Corner * ratio);
     if (text == background) {
         if (ink.empty()) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << ink.size() << " pixels differ from the background, the first at "
                                              << ink[0].x << "," << ink[0].y;
     }
     // 24 points: a third of the pixels per inch; the Kai face's cell is 35/32 of its em.
-    const double em = std::round(look.PixelsPerInch / 3.0), cellHeight = std::round(em * 35 / 32);
+    const double em = std::round(look.PixelsPerInch / 3.0) * ratio, cellHeight = std::round(em * 35 / 32);
     const double width = em * look.Characters;
     // Antialiasing may spill half a pixel over each side of the cell, measured at pixel centres.
     constexpr double slack = 1.5;
@@ -98,7 +101,7 @@ std::ostream &operator<<(std::ostream &out, const PressLook &look) {
         tMax = std::max(tMax, p.t);
     }
     // Each character of the Kai face inks well over a hundred pixels, dozens of them whole.
-    if (ink.size() < std::size_t(100 * look.Characters) || solid < std::size_t(10 * look.Characters))
+    if (double(ink.size()) < 100 * look.Characters * ratio * ratio || double(solid) < 10 * look.Characters * ratio * ratio)
         return ::testing::AssertionFailure() << "too little ink: " << ink.size() << " pixels, " << solid
                                              << " of them in the text colour";
     // The glyphs span the cell: the first starts near its corner, the last ends near the far side

@@ -37,13 +37,15 @@ std::vector<std::uint32_t> PixelsOf(const TBitmap &bitmap);
 // full-width characters of the 24-point Kai face (at 96 pixels per inch a 32-pixel em, so each
 // character's cell is 32 pixels wide and the line's cell 35 high) whose cell's top-left corner is
 // the centre (206, 206), turned counter-clockwise about that corner by the angle, in the text
-// colour on the background.
+// colour on the background. At a device pixel ratio above 1 all of it is that many times larger,
+// in a picture of 413 times the ratio pixels each way (rounded).
 struct PressLook {
     int Angle = 0;
     TColor Text = clBlack;
     TColor Background = clWhite;
     int Characters = 4;
     int PixelsPerInch = 96;
+    double PixelRatio = 1;
 };
 std::ostream &operator<<(std::ostream &out, const PressLook &look);
 

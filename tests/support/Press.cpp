@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 void Press(TBitmap &surface, int angle, TColor text, TColor background, const AnsiString &string) {
@@ -17,11 +18,14 @@ void Press(TBitmap &surface, int angle, TColor text, TColor background, const An
     record.lfOrientation = angle * 10;
     record.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     canvas->Font->Handle = CreateFontIndirectA(&record);
+    // The image's size, as the handler reads it: the picture's at pixel ratio 1.
+    const int width = int(std::lround(surface.Width / surface.GetPixelRatio()));
+    const int height = int(std::lround(surface.Height / surface.GetPixelRatio()));
     canvas->Brush->Color = background;
-    canvas->FillRect(Rect(0, 0, surface.Width, surface.Height));
+    canvas->FillRect(Rect(0, 0, width, height));
     canvas->Brush->Style = bsClear;
     canvas->Font->Color = text;
-    canvas->TextOut(surface.Width / 2, surface.Height / 2, string);
+    canvas->TextOut(width / 2, height / 2, string);
 }
 
 std::unique_ptr<TBitmap> ExpectedPress(const AnsiString &string, int angle, TColor text, TColor background) {

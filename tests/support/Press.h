@@ -17,6 +17,7 @@ inline constexpr int Angles[] = {0, 30, 45, 60, 90, 120, 135, 150, 180, 210, 225
 // What one press of "Rotate" does to the surface, step for step: a 24-point font named 標楷體,
 // its record read back, turned by the angle and restricted to TrueType, handed to the canvas
 // font; the surface filled with the background; the string drawn transparently at the centre.
+// A surface of a pixel ratio above 1 stands for an image of its size divided by the ratio.
 void Press(TBitmap &surface, int angle, TColor text, TColor background, const AnsiString &string = DefaultString);
 
 // What a press draws on a new 413 × 413 surface: the picture the window must show.

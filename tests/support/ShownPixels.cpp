@@ -18,8 +18,7 @@ int DifferingShownPixels(const QImage &image, int left, int top, const TBitmap &
     return differing;
 }
 
-Picture ShownPicture(const QImage &image, int left, int top) {
-    constexpr int size = 413;
+Picture ShownPicture(const QImage &image, int left, int top, int size) {
     Picture picture;
     if (left < 0 || top < 0 || left + size > image.width() || top + size > image.height()) return picture;
     picture.Width = picture.Height = size;
@@ -87,6 +86,58 @@ double Coverage(QRgb c, COLORREF text, COLORREF background) {
         return failure() << differing << " pixels differ from " << path.toStdString() << " (of " << inked
                          << " inked in it), the first at " << firstX << "," << firstY;
     return ::testing::AssertionSuccess() << differing << " pixels differ of " << inked << " inked";
+}
+
+double RepeatedLineShare(const Picture &picture, bool rows) {
+    constexpr COLORREF white = 0xFFFFFF;
+    int left = picture.Width, top = picture.Height, right = -1, bottom = -1;
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            if (picture.At(x, y) != white) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const int first = rows ? top : left, last = rows ? bottom : right;
+    const int from = rows ? left : top, to = rows ? right : bottom;
+    auto at = [&](int line, int i) { return rows ? picture.At(i, line) : picture.At(line, i); };
+    auto inked = [&](int line) {
+        for (int i = from; i <= to; ++i)
+            if (at(line, i) != white) return true;
+        return false;
+    };
+    int pairs = 0, repeated = 0;
+    for (int line = first; line < last; ++line) {
+        if (!inked(line) || !inked(line + 1)) continue;
+        ++pairs;
+        bool same = true;
+        for (int i = from; i <= to && same; ++i) same = at(line, i) == at(line + 1, i);
+        repeated += same;
+    }
+    return pairs == 0 ? 1.0 : double(repeated) / pairs;
+}
+
+ScaledDown CompareScaledDown(const Picture &twice, const Picture &once) {
+    auto grey = [](COLORREF c) { return double((c >> 8) & 0xFF); };
+    auto linear = [&](COLORREF c) {
+        const double v = grey(c) / 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    auto encoded = [](double l) { return 255 * (l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055); };
+    double difference = 0, inkOnce = 0, inkTwice = 0;
+    int far = 0;
+    for (int y = 0; y < once.Height && 2 * y + 1 < twice.Height; ++y)
+        for (int x = 0; x < once.Width && 2 * x + 1 < twice.Width; ++x) {
+            const double l = (linear(twice.At(2 * x, 2 * y)) + linear(twice.At(2 * x + 1, 2 * y)) +
+                              linear(twice.At(2 * x, 2 * y + 1)) + linear(twice.At(2 * x + 1, 2 * y + 1))) / 4;
+            const double down = encoded(l), ref = grey(once.At(x, y));
+            difference += std::abs(down - ref);
+            far += std::abs(down - ref) > 128;
+            inkOnce += 255 - ref;
+            inkTwice += 255 - down;
+        }
+    return {inkOnce > 0 ? inkTwice / inkOnce : 0, inkOnce > 0 ? difference / inkOnce : 1, far};
 }
 
 bool FindShownSurface(const QImage &image, const TBitmap &surface, int &left, int &top) {

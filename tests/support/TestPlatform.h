@@ -68,6 +68,10 @@ inline auto WithoutFonts() {
 inline auto WithoutBitmapMemory() {
     return [](PlatformSettings &s) { s.BitmapPixelLimit = 0; };
 }
+// Images take their windows to have the device pixel ratio `ratio` returns whenever asked.
+inline auto WithDevicePixelRatio(std::function<double()> ratio) {
+    return [ratio = std::move(ratio)](PlatformSettings &s) { s.DevicePixelRatio = ratio; };
+}
 inline auto WithMessageBox(MessageBoxReporter reporter) {
     return [reporter = std::move(reporter)](PlatformSettings &s) { s.MessageBox = reporter; };
 }

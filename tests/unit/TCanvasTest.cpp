@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -39,6 +41,82 @@ TEST(FillRect, IncludesLeftAndTopExcludesRightAndBottomAndClips) {
         bitmap.Canvas->Brush->Color = clRed;
         bitmap.Canvas->FillRect(c.rect);
         EXPECT_EQ(Picture(bitmap, 0x0000FF), c.picture);
+    }
+}
+
+// On a picture of pixel ratio 1.5 or 2, a rectangle covers its edges times the ratio, rounded,
+// so rectangles that meet at ratio 1 still meet: no gap, no overlap.
+TEST(FillRect, AtAPixelRatioCoversTheScaledRectangleAndNeighboursStillMeet) {
+    struct {
+        const char *name;
+        double ratio;
+        const char *picture; // of Rect(1, 0, 3, 1) in an area 4 units wide and 1 high
+    } const cases[] = {
+        {"ratio 1.5", 1.5, "..###.\n..###.\n"},
+        {"ratio 2", 2, "..####..\n..####..\n"},
+    };
+    for (const auto &c : cases) {
+        TBitmap bitmap;
+        bitmap.SetSize(int(4 * c.ratio), 2);
+        bitmap.SetPixelRatio(c.ratio);
+        bitmap.Canvas->Brush->Color = clRed;
+        bitmap.Canvas->FillRect(Rect(1, 0, 3, 1));
+        EXPECT_EQ(Picture(bitmap, 0x0000FF), c.picture) << c.name;
+        // Four neighbours of one unit each: every pixel filled exactly once.
+        const TColor colours[] = {clRed, clLime, clBlue, clYellow};
+        for (int i = 0; i < 4; ++i) {
+            bitmap.Canvas->Brush->Color = colours[i];
+            bitmap.Canvas->FillRect(Rect(i, 0, i + 1, 1));
+        }
+        long covered = 0;
+        for (TColor colour : colours) {
+            const std::string picture = Picture(bitmap, ColorToRGB(colour));
+            covered += std::count(picture.begin(), picture.end(), '#');
+        }
+        EXPECT_EQ(covered, 2L * bitmap.Width) << c.name;
+    }
+}
+
+// A fill of the whole picture leaves every pixel in the fill's colour, whatever was drawn before
+// and by whichever way: filled whole again in the same colour, the bitmap rewrites only what it
+// knows was drawn since, so it must know of every way of drawing.
+TEST(FillRect, AWholeFillCoversWhateverWasDrawnSinceTheLast) {
+    const struct {
+        const char *name;
+        std::function<void(TBitmap &)> draw;
+    } cases[] = {
+        {"text", [](TBitmap &b) { Press(b, 45, clBlack, clWhite); }},
+        {"text on a solid brush",
+         [](TBitmap &b) {
+             Press(b, 300, clBlack, clWhite);
+             b.Canvas->Brush->Color = clAqua;
+             b.Canvas->TextOut(20, 300, DefaultString);
+         }},
+        {"text at pixel ratio 2",
+         [](TBitmap &b) {
+             b.SetPixelRatio(2);
+             Press(b, 135, clRed, clWhite);
+         }},
+        {"a part filled in another colour",
+         [](TBitmap &b) {
+             b.Canvas->Brush->Color = clRed;
+             b.Canvas->FillRect(Rect(400, 3, 413, 9));
+         }},
+        {"one pixel set through its row", [](TBitmap &b) { b.ScanLine(412)[0] = 0xFF102030u; }},
+    };
+    for (const auto &c : cases) {
+        Surface surface;
+        TCanvas *canvas = surface.bitmap.Canvas;
+        canvas->Brush->Color = clWhite;
+        canvas->FillRect(Rect(0, 0, 413, 413));
+        c.draw(surface.bitmap);
+        surface.bitmap.SetPixelRatio(1);
+        canvas->Brush->Color = clWhite;
+        canvas->FillRect(Rect(0, 0, 413, 413));
+        int left = 0;
+        for (int y = 0; y < 413; ++y)
+            for (int x = 0; x < 413; ++x) left += surface.bitmap.GetPixel(x, y) != 0xFFFFFF;
+        EXPECT_EQ(left, 0) << c.name << ": pixels not filled";
     }
 }
 

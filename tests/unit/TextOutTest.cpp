@@ -68,9 +68,10 @@ TEST_F(TextOut, NegativeHeightIsTheEmAndPositiveTheCell) {
 
 TEST_F(TextOut, TransparentTextTouchesNoPixelOutsideTheGlyphs) {
     for (int angle : {0, 45, 90, 210}) {
-        // Where the glyphs lie: black on white.
+        // Where the glyphs lie: white on black, where even the faintest coverage shows (in
+        // linear light it would vanish near white).
         Surface mask;
-        Draw(mask.bitmap, DefaultString, clBlack, angle);
+        Press(mask.bitmap, angle, clWhite, clBlack);
         // The same text in red over a pattern.
         Surface patterned;
         Press(patterned.bitmap, angle, clRed, clWhite, "");
@@ -81,7 +82,7 @@ TEST_F(TextOut, TransparentTextTouchesNoPixelOutsideTheGlyphs) {
         int changed = 0;
         for (int y = 0; y < 413; ++y)
             for (int x = 0; x < 413; ++x) {
-                const bool glyph = mask.bitmap.GetPixel(x, y) != 0xFFFFFF;
+                const bool glyph = mask.bitmap.GetPixel(x, y) != 0x000000;
                 const bool same = patterned.bitmap.ScanLine(y)[x] == before[std::size_t(y) * 413 + x];
                 if (!glyph) {
                     ASSERT_TRUE(same) << "angle " << angle << " pixel " << x << "," << y;
