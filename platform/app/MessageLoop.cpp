@@ -1,38 +1,23 @@
 #include "MessageLoop.h"
 
+#include "win32/PlatformContext.h"
 #include "win32/WinUser.h"
 
 #include <QEventLoop>
 
-namespace {
-
-// The quit message: posted once, taken by the loop that runs (or the next one to start).
-struct QuitMessage {
-    bool Posted = false;
-    int Code = 0;
-    QEventLoop *Loop = nullptr;
-};
-
-QuitMessage &Quit() {
-    static QuitMessage quit;
-    return quit;
-}
-
-} // namespace
-
 namespace tw {
 
 int RunMessageLoop() {
-    QuitMessage &quit = Quit();
+    QuitMessage &quit = Platform().Quit();
     if (quit.Posted) {
         quit.Posted = false;
         return quit.Code;
     }
     QEventLoop loop;
-    QEventLoop *outer = quit.Loop;
-    quit.Loop = &loop;
+    std::function<void(int)> outer = std::move(quit.EndRunningLoop);
+    quit.EndRunningLoop = [&loop](int code) { loop.exit(code); };
     const int code = loop.exec();
-    quit.Loop = outer;
+    quit.EndRunningLoop = std::move(outer);
     quit.Posted = false;
     return code;
 }
@@ -40,8 +25,8 @@ int RunMessageLoop() {
 } // namespace tw
 
 void PostQuitMessage(int nExitCode) {
-    QuitMessage &quit = Quit();
+    tw::QuitMessage &quit = tw::Platform().Quit();
     quit.Posted = true;
     quit.Code = nExitCode;
-    if (quit.Loop != nullptr) quit.Loop->exit(nExitCode);
+    if (quit.EndRunningLoop) quit.EndRunningLoop(nExitCode);
 }

@@ -2,19 +2,14 @@
 
 #include "StoredProperties.h"
 
+#include "win32/PlatformContext.h"
+
 #include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
 
-namespace {
-int NextSequence() {
-    static int sequence = 0;
-    return ++sequence;
-}
-} // namespace
-
-TWinControl::TWinControl(TComponent *owner) : TControl(owner), tabSequence_(NextSequence()) {}
+TWinControl::TWinControl(TComponent *owner) : TControl(owner), tabSequence_(tw::Platform().NextControlSequence()) {}
 
 TWinControl::~TWinControl() {
     // Children still here are owned elsewhere: take their widgets out of ours before it goes.
@@ -33,7 +28,7 @@ void TWinControl::InsertControl(TControl *control) {
 
 void TWinControl::SetTabOrder(int value) {
     tabOrder_ = value;
-    tabSequence_ = NextSequence();
+    tabSequence_ = tw::Platform().NextControlSequence();
 }
 
 void TWinControl::SetTabStop(bool value) {

@@ -33,6 +33,14 @@ using ErrorReporter = std::function<void(std::exception_ptr error)>;
 // the buttons the flags name; the button pressed.
 using UserPrompt = std::function<int(const std::string &text, UINT flags)>;
 
+// The quit message (PostQuitMessage): posted once, taken by the message loop that runs, or by the
+// next one to start.
+struct QuitMessage {
+    bool Posted = false;
+    int Code = 0;
+    std::function<void(int code)> EndRunningLoop; // null while no loop runs
+};
+
 // What a platform context is made with. The defaults are the program's own.
 struct PlatformSettings {
     // The fonts text is drawn with; null: a configuration of the context's own, loaded from the
@@ -53,9 +61,10 @@ struct PlatformSettings {
     std::function<double()> DevicePixelRatio;
 };
 
-// The process's platform state, in one owner: the font handle table, the system colours, the code
-// page converters, FreeType and its faces, the font matcher, the realised fonts and the glyph
-// images. The process start-up makes one before WinMain and destroys it after; the parts are taken
+// The process's platform state, in one owner: the settings it was made with, the error reporter,
+// the quit message, the order in which controls were made, the font handle table, the system
+// colours, the code page converters, FreeType and its faces, the font matcher, the realised fonts
+// and the glyph images. The process start-up makes one before WinMain and destroys it after; the parts are taken
 // down in the reverse order of their making, so nothing outlives what it points into.
 //
 // A context made while another is current becomes the current one until it is destroyed (contexts
@@ -81,6 +90,10 @@ public:
     const UserPrompt &Prompt() const { return prompt_; }
     void SetUserPrompt(UserPrompt prompt) { prompt_ = std::move(prompt); }
 
+    QuitMessage &Quit() { return quit_; }
+    // Numbers in the order controls that take the focus were made, for their tab order.
+    int NextControlSequence() { return ++controlSequence_; }
+
     FontHandleTable &FontHandles() { return *handles_; }
     SystemColorTable &SystemColors() { return *colors_; }
     IconvCache &Converters() { return *converters_; }
@@ -98,6 +111,8 @@ private:
     UserPrompt prompt_;
     std::thread::id thread_;
     PlatformContext *enclosing_;
+    QuitMessage quit_;
+    int controlSequence_ = 0;
     // Made in this order, destroyed in the reverse one: the glyph images and realised fonts go
     // before the faces they point into, the matcher's fontconfig objects before the configuration,
     // the faces before FreeType.
