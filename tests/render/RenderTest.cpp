@@ -271,6 +271,22 @@ protected:
     }
     void TearDown() override { QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
 
+    // Runs the program as an unprivileged user. That user must reach the program, and the build
+    // may lie in a folder that only root may enter (a clone under /root): so it runs a copy from a
+    // folder that anyone may enter.
+    RenderRun RenderUnprivileged(const QStringList &arguments) {
+        QTemporaryDir bin;
+        const QString program = bin.filePath("tiltwriter-render");
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (!bin.isValid() || !QFile::copy(RENDER_EXE, program) || !QFile::setPermissions(bin.path(), open) ||
+            !QFile::setPermissions(program, open)) {
+            ADD_FAILURE() << "cannot copy " << RENDER_EXE << " to " << program.toStdString();
+            return {};
+        }
+        return Render(arguments, AsUnprivileged, {}, program);
+    }
+
     void ExpectOldFileAlone() {
         EXPECT_EQ(ReadFile(old_), "the old picture");
         EXPECT_EQ(FilesIn(folder_.path()), QStringList{"old.png"});
@@ -283,16 +299,7 @@ protected:
 TEST_F(RenderWriteFailureTest, AFolderThatCannotBeWrittenGivesStatusOne) {
     ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                            QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    // The unprivileged process must reach the program, and the build may lie in a folder that
-    // only root may enter (a clone under /root): it runs a copy from a folder anyone may enter.
-    QTemporaryDir bin;
-    ASSERT_TRUE(bin.isValid());
-    const QString program = bin.filePath("tiltwriter-render");
-    ASSERT_TRUE(QFile::copy(RENDER_EXE, program));
-    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                      QFile::ReadOther | QFile::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(bin.path(), open) && QFile::setPermissions(program, open));
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, AsUnprivileged, {}, program);
+    const RenderRun run = RenderUnprivileged({"--text", "a", "--angle", "0", "-o", old_});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
     ExpectOldFileAlone();
@@ -302,7 +309,7 @@ TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
     ASSERT_TRUE(QFile::setPermissions(old_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, AsUnprivileged);
+    const RenderRun run = RenderUnprivileged({"--text", "a", "--angle", "0", "-o", old_});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
     ExpectOldFileAlone();
