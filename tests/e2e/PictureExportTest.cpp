@@ -3,7 +3,7 @@
 // another program.
 #include "Press.h"
 #include "ShownPixels.h"
-#include "XDisplay.h"
+#include "ProgramOnX.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,45 +17,16 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()> &condition, int seconds = 10) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 QByteArray ReadFile(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class PictureExportE2eTest : public ::testing::Test {
+class PictureExportE2eTest : public ProgramOnX {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        pid_ = x_.Start(TILTWRITER_EXE);
-        window_ = x_.FindWindow("Tiltwriter", 20);
-        ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
-        x_.Run("xdotool windowfocus --sync " + std::to_string(window_));
-        int left, top;
-        SurfaceOrigin(left, top);
-        ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {0, clWhite, clWhite}); }))
-            << "the surface is not white at start";
-    }
-    void TearDown() override {
-        x_.RequestClose(window_);
-        x_.WaitForExit(pid_, 10);
-    }
-
-    void Keys(const std::string &keys) { x_.Run("xdotool key --delay 30 " + keys); }
-
-    void SurfaceOrigin(int &left, int &top) {
-        int w, h;
-        x_.Geometry(window_, left, top, w, h);
-        left += 10;
-        top += 10;
+        ProgramOnX::SetUp();
     }
 
     // Presses Rotate from the keyboard and waits until the screen shows the press.
@@ -81,10 +52,7 @@ protected:
         EXPECT_EQ(image.text("Background Color"), "clWhite");
     }
 
-    XDisplay x_;
     QTemporaryDir folder_;
-    pid_t pid_ = -1;
-    unsigned long window_ = 0;
 };
 
 TEST_F(PictureExportE2eTest, CtrlSAndTheDialogDrivenFromTheKeyboardWriteThePng) {

@@ -2,7 +2,7 @@
 #include "Press.h"
 #include "Printers.h"
 #include "ShownPixels.h"
-#include "XDisplay.h"
+#include "ProgramOnX.h"
 
 #include <gtest/gtest.h>
 
@@ -18,46 +18,8 @@ namespace {
 // 中文輸入 in code page 950.
 constexpr const char kPastedString[] = "\xA4\xA4\xA4\xE5\xBF\xE9\xA4\x4A";
 
-// Asks until the condition holds or the seconds have passed; whether it held.
-bool WaitUntil(const std::function<bool()> &condition, int seconds = 10) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramOnX {
 protected:
-    void SetUp() override {
-        pid_ = x_.Start(TILTWRITER_EXE);
-        window_ = x_.FindWindow("Tiltwriter", 20);
-        ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
-        x_.Run("xdotool windowfocus --sync " + std::to_string(window_));
-        // The window is ready for keys once it has drawn its white surface.
-        ASSERT_TRUE(ScreenShows({0, clWhite, clWhite})) << "the surface is not white at start";
-    }
-    void TearDown() override {
-        if (pid_ > 0 && !exited_) {
-            x_.RequestClose(window_);
-            x_.WaitForExit(pid_, 10);
-        }
-    }
-
-    // The X server queues the keys for the window in order, so the next keys or the next look at
-    // the screen need no pause.
-    void Keys(const std::string &keys) { x_.Run("xdotool key --delay 30 " + keys); }
-
-    // The screen position of the drawing surface: the window's client area, then the panel at
-    // (8, 8) and the surface 2 pixels inside it.
-    void SurfaceOrigin(int &left, int &top) {
-        int w, h;
-        x_.Geometry(window_, left, top, w, h);
-        left += 10;
-        top += 10;
-    }
-
     // Whether the surface on the screen shows the press, judged on its own terms, asking again for
     // a few seconds while it does not, since the window repaints on its own time.
     ::testing::AssertionResult ScreenShows(const PressLook &look) {
@@ -84,11 +46,7 @@ protected:
             << "differs from the drawing core's picture of the same press";
     }
 
-    XDisplay x_;
     QImage shown_; // the screen as last looked at
-    pid_t pid_ = -1;
-    unsigned long window_ = 0;
-    bool exited_ = false;
 };
 
 TEST_F(ProgramTest, WindowHasItsCaptionPlaceAndFixedSize) {
