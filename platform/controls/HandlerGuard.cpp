@@ -37,10 +37,6 @@ void Report(std::exception_ptr error) noexcept {
     }
 }
 
-// Whether a report from ReportWhenUnwound waits in the event queue or shows; only ever touched on
-// the user-interface thread.
-bool reportWaiting = false;
-
 } // namespace
 
 void SetErrorReporter(ErrorReporter reporter) { Platform().SetErrorReporter(std::move(reporter)); }
@@ -55,18 +51,20 @@ void Guarded(const std::function<void()> &call) noexcept {
 }
 
 void ReportWhenUnwound(std::exception_ptr error) noexcept {
-    if (reportWaiting || QCoreApplication::instance() == nullptr) return;
+    if (QCoreApplication::instance() == nullptr) return;
+    bool &waiting = Platform().ErrorReportWaiting();
+    if (waiting) return;
     try {
-        reportWaiting = true;
+        waiting = true;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [error] {
                 Report(error);
-                reportWaiting = false;
+                Platform().ErrorReportWaiting() = false;
             },
             Qt::QueuedConnection);
     } catch (...) {
-        reportWaiting = false;
+        waiting = false;
     }
 }
 

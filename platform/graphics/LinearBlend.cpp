@@ -1,5 +1,7 @@
 #include "LinearBlend.h"
 
+#include "../win32/PlatformContext.h"
+
 #include <cmath>
 
 namespace tw {
@@ -70,19 +72,11 @@ std::uint32_t CoverageBlender::Mix(std::uint32_t ground, unsigned a) const {
 void CoverageBlender::MakeRamp(std::uint32_t ground) {
     ground_ = ground;
     ramped_ = true;
-    // Presses draw the same colours over the same fill again and again: the last few ramps are
-    // kept, per thread, and copied.
-    struct Kept {
-        std::uint32_t pixel = 0, ground = 0; // pixel 0 is never a colour: colours are opaque
-        std::array<std::uint32_t, 256> ramp{};
-    };
-    thread_local std::array<Kept, 4> kept;
-    thread_local std::size_t oldest = 0;
-    for (const Kept &k : kept)
-        if (k.pixel == pixel_ && k.ground == ground) {
-            ramp_ = k.ramp;
-            return;
-        }
+    BlendRamps &ramps = Platform().Ramps();
+    if (const BlendRamps::Ramp *kept = ramps.Find(pixel_, ground)) {
+        ramp_ = *kept;
+        return;
+    }
 
     const Tables &t = TheTables();
     ramp_.fill(0xFF000000u);
@@ -96,8 +90,18 @@ void CoverageBlender::MakeRamp(std::uint32_t ground) {
     // The ends are exact: the pixel itself and the colour itself.
     ramp_[0] = ground;
     ramp_[255] = pixel_;
-    kept[oldest] = {pixel_, ground, ramp_};
-    oldest = (oldest + 1) % kept.size();
+    ramps.Keep(pixel_, ground, ramp_);
+}
+
+const BlendRamps::Ramp *BlendRamps::Find(std::uint32_t pixel, std::uint32_t ground) const {
+    for (const Kept &k : kept_)
+        if (k.pixel == pixel && k.ground == ground) return &k.ramp;
+    return nullptr;
+}
+
+void BlendRamps::Keep(std::uint32_t pixel, std::uint32_t ground, const Ramp &ramp) {
+    kept_[oldest_] = {pixel, ground, ramp};
+    oldest_ = (oldest_ + 1) % kept_.size();
 }
 
 void CoverageBlender::Row(std::uint32_t *out, const std::uint8_t *coverage, long count) {

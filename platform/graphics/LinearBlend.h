@@ -10,6 +10,26 @@ namespace tw {
 // rounded to the nearest 8-bit value. Blending the sRGB values themselves would darken every
 // partly covered pixel (half coverage of black on white would give grey 128 instead of 188) and
 // dirty the seam between two colours. Pixels are 0xFFRRGGBB.
+// The last few ramps made (every coverage's result of one colour over one ground), kept for the
+// draws that follow: presses draw the same colours over the same fill again and again. The
+// platform context holds one.
+class BlendRamps {
+public:
+    using Ramp = std::array<std::uint32_t, 256>;
+    // The ramp kept for the colour over the ground, or null.
+    const Ramp *Find(std::uint32_t pixel, std::uint32_t ground) const;
+    // Keeps a ramp in place of the oldest one kept.
+    void Keep(std::uint32_t pixel, std::uint32_t ground, const Ramp &ramp);
+
+private:
+    struct Kept {
+        std::uint32_t pixel = 0, ground = 0; // pixel 0 is never a colour: colours are opaque
+        Ramp ramp{};
+    };
+    std::array<Kept, 4> kept_;
+    std::size_t oldest_ = 0;
+};
+
 class CoverageBlender {
 public:
     explicit CoverageBlender(std::uint32_t pixel);

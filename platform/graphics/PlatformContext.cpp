@@ -9,6 +9,7 @@
 #include "FontCache.h"
 #include "FontMatcher.h"
 #include "GlyphCache.h"
+#include "LinearBlend.h"
 
 #include <cassert>
 
@@ -29,12 +30,14 @@ PlatformContext::PlatformContext(PlatformSettings settings)
     matcher_ = std::make_unique<FontMatcher>(settings_.Fonts, *faces_);
     fonts_ = std::make_unique<FontCache>(*matcher_);
     glyphs_ = std::make_unique<GlyphCache>();
+    ramps_ = std::make_unique<BlendRamps>();
     enclosing_ = ExchangeCurrentPlatform(this);
 }
 
 PlatformContext::~PlatformContext() {
     [[maybe_unused]] PlatformContext *ending = ExchangeCurrentPlatform(enclosing_);
     assert(ending == this && "platform contexts end in the reverse order of their making");
+    ramps_.reset();
     glyphs_.reset();
     fonts_.reset();
     matcher_.reset();

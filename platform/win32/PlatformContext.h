@@ -13,6 +13,7 @@ struct _FcConfig;
 
 namespace tw {
 
+class BlendRamps;
 class FaceCache;
 class FontCache;
 class FontHandleTable;
@@ -64,7 +65,7 @@ struct PlatformSettings {
 // The process's platform state, in one owner: the settings it was made with, the error reporter,
 // the quit message, the order in which controls were made, the font handle table, the system
 // colours, the code page converters, FreeType and its faces, the font matcher, the realised fonts
-// and the glyph images. The process start-up makes one before WinMain and destroys it after; the parts are taken
+// the glyph images and the blend ramps. The process start-up makes one before WinMain and destroys it after; the parts are taken
 // down in the reverse order of their making, so nothing outlives what it points into.
 //
 // A context made while another is current becomes the current one until it is destroyed (contexts
@@ -90,6 +91,10 @@ public:
     const UserPrompt &Prompt() const { return prompt_; }
     void SetUserPrompt(UserPrompt prompt) { prompt_ = std::move(prompt); }
 
+    // Whether an error report waits in the event queue or shows (the handler guard's
+    // ReportWhenUnwound), so that a failure repeating at every event gives one box.
+    bool &ErrorReportWaiting() { return errorReportWaiting_; }
+
     QuitMessage &Quit() { return quit_; }
     // Numbers in the order controls that take the focus were made, for their tab order.
     int NextControlSequence() { return ++controlSequence_; }
@@ -101,6 +106,7 @@ public:
     FontMatcher &Matcher() { return *matcher_; }
     FontCache &Fonts() { return *fonts_; }
     GlyphCache &Glyphs() { return *glyphs_; }
+    BlendRamps &Ramps() { return *ramps_; }
 
     // The thread everything runs on.
     bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
@@ -109,6 +115,7 @@ private:
     PlatformSettings settings_;
     ErrorReporter errors_;
     UserPrompt prompt_;
+    bool errorReportWaiting_ = false;
     std::thread::id thread_;
     PlatformContext *enclosing_;
     QuitMessage quit_;
@@ -123,6 +130,7 @@ private:
     std::unique_ptr<FontMatcher> matcher_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<GlyphCache> glyphs_;
+    std::unique_ptr<BlendRamps> ramps_;
 };
 
 // The current context. There must be one; in a debug build a call from a thread other than the
