@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -90,6 +91,10 @@ struct FontCase {
     bool Draws;
     std::vector<std::string> Says; // parts of the message when it does not draw
 };
+
+void PrintTo(const FontCase &c, std::ostream *os) {
+    *os << c.Name << " (" << c.Files.size() << " font files, " << (c.Draws ? "draws" : "does not draw") << ")";
+}
 
 const FontCase FontCases[] = {
     {"no_fonts", {}, [](const FontSetUp &) {}, false,
