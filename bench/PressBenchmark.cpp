@@ -37,58 +37,33 @@ void AngleArgs(benchmark::internal::Benchmark *b) {
 // One press as the program makes it: black on white.
 void Press(TBitmap &surface, int angle, const AnsiString &text) { Press(surface, angle, clBlack, clWhite, text); }
 
-void BM_WarmPress(benchmark::State &state) {
+// Presses at one angle again and again on a surface of the given device pixel ratio; a cold press
+// renders the turned glyphs afresh (the faces stay open).
+void RunPresses(benchmark::State &state, int ratio, bool cold) {
     const int angle = static_cast<int>(state.range(0));
     TBitmap surface;
-    surface.SetSize(Side, Side);
+    surface.SetSize(ratio * Side, ratio * Side);
+    surface.SetPixelRatio(ratio);
     Press(surface, angle, DefaultString);
     for (auto _ : state) {
+        if (cold) ClearGlyphCacheForTesting();
         Press(surface, angle, DefaultString);
         benchmark::DoNotOptimize(surface.Bits());
     }
 }
+
+void BM_WarmPress(benchmark::State &state) { RunPresses(state, 1, false); }
 BENCHMARK(BM_WarmPress)->Name("warm press/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
 
-void BM_ColdPress(benchmark::State &state) {
-    const int angle = static_cast<int>(state.range(0));
-    TBitmap surface;
-    surface.SetSize(Side, Side);
-    Press(surface, angle, DefaultString);
-    for (auto _ : state) {
-        ClearGlyphCacheForTesting(); // turned glyphs rendered afresh; faces stay open
-        Press(surface, angle, DefaultString);
-        benchmark::DoNotOptimize(surface.Bits());
-    }
-}
+void BM_ColdPress(benchmark::State &state) { RunPresses(state, 1, true); }
 BENCHMARK(BM_ColdPress)->Name("cold press/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
 
 // The same presses on the picture of a screen of device pixel ratio 2: 826 × 826 pixels, the
 // text drawn at twice the size.
-void BM_WarmPressAtRatioTwo(benchmark::State &state) {
-    const int angle = static_cast<int>(state.range(0));
-    TBitmap surface;
-    surface.SetSize(2 * Side, 2 * Side);
-    surface.SetPixelRatio(2);
-    Press(surface, angle, DefaultString);
-    for (auto _ : state) {
-        Press(surface, angle, DefaultString);
-        benchmark::DoNotOptimize(surface.Bits());
-    }
-}
+void BM_WarmPressAtRatioTwo(benchmark::State &state) { RunPresses(state, 2, false); }
 BENCHMARK(BM_WarmPressAtRatioTwo)->Name("warm press at ratio 2/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
 
-void BM_ColdPressAtRatioTwo(benchmark::State &state) {
-    const int angle = static_cast<int>(state.range(0));
-    TBitmap surface;
-    surface.SetSize(2 * Side, 2 * Side);
-    surface.SetPixelRatio(2);
-    Press(surface, angle, DefaultString);
-    for (auto _ : state) {
-        ClearGlyphCacheForTesting();
-        Press(surface, angle, DefaultString);
-        benchmark::DoNotOptimize(surface.Bits());
-    }
-}
+void BM_ColdPressAtRatioTwo(benchmark::State &state) { RunPresses(state, 2, true); }
 BENCHMARK(BM_ColdPressAtRatioTwo)->Name("cold press at ratio 2/angle")->Apply(AngleArgs)->Unit(benchmark::kMicrosecond);
 
 // A press whose background differs from the last one's, so that its fill rewrites every pixel
