@@ -6,10 +6,13 @@
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
+#include "win32/CodePage.h"
 #include "win32/PlatformContext.h"
 #include "win32/WinGdi.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +62,9 @@ std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     return {};
 }
 
+// Messages of the drawing core are in code page 950; the terminal reads UTF-8.
+std::string AnsiToUtf8(const AnsiString &text) { return WideToAnsi(AnsiToWide(text), CP_UTF8); }
+
 int Fail(int status, const std::string &message) {
     std::fprintf(stderr, "tiltwriter-render: %s\n", message.c_str());
     return status;
@@ -71,6 +77,9 @@ int main(int argc, char **argv) {
     // that ends the process between the temporary file and its removal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // The system's own error texts (a file that cannot be written) in the user's language; numbers
+    // and everything else stay as the C locale has them.
+    std::setlocale(LC_MESSAGES, "");
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
     tw::PlatformContext platform;
@@ -95,16 +104,17 @@ int main(int argc, char **argv) {
         DrawPress(surface, *options);
         png = tw::EncodePicture(surface);
     } catch (const Exception &exception) {
-        return Fail(NotWritten, "cannot draw the picture: " + exception.Message);
+        return Fail(NotWritten, tw::FormatText(tw::Tr("cannot draw the picture: %1"), {AnsiToUtf8(exception.Message)}));
     } catch (const std::exception &exception) {
-        return Fail(NotWritten, std::string("cannot draw the picture: ") + exception.what());
+        return Fail(NotWritten, tw::FormatText(tw::Tr("cannot draw the picture: %1"), {exception.what()}));
     }
     if (options->Output == "-") {
         error = WriteToStandardOutput(png);
-        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to standard output: " + error);
+        if (!error.empty()) return Fail(NotWritten, tw::FormatText(tw::Tr("cannot write the picture to standard output: %1"), {error}));
     } else {
         error = tw::WriteFileAtomically(options->Output, png);
-        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to " + options->Output + ": " + error);
+        if (!error.empty())
+            return Fail(NotWritten, tw::FormatText(tw::Tr("cannot write the picture to %1: %2"), {options->Output, error}));
     }
     return Written;
 }

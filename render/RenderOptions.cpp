@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include "runtime/Translation.h"
 #include "win32/CodePage.h"
 
 #include <cstdint>
@@ -56,7 +57,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         }
         if (option == "--help" || option == "-h" || option == "--version") {
             if (value) {
-                error = "option " + option + " takes no value";
+                error = FormatText(Tr("option %1 takes no value"), {option});
                 return std::nullopt;
             }
             options.Do = option == "--version" ? RenderOptions::Action::Version : RenderOptions::Action::Help;
@@ -66,21 +67,21 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
                                 option == "--background" || option == "-o" || option == "--output";
         if (!takesValue) {
             if (option.size() > 1 && option[0] == '-')
-                error = "unknown option " + option;
+                error = FormatText(Tr("unknown option %1"), {option});
             else
-                error = "unexpected argument '" + option + "'";
+                error = FormatText(Tr("unexpected argument '%1'"), {option});
             return std::nullopt;
         }
         if (!value) {
             if (i + 1 == arguments.size()) {
-                error = "option " + option + " needs a value";
+                error = FormatText(Tr("option %1 needs a value"), {option});
                 return std::nullopt;
             }
             value = arguments[++i];
         }
         if (option == "--text") {
             if (!IsValidUtf8(*value)) {
-                error = "the text of --text is not UTF-8";
+                error = Tr("the text of --text is not UTF-8");
                 return std::nullopt;
             }
             options.Text = WideToAnsi(AnsiToWide(*value, CP_UTF8));
@@ -88,7 +89,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         } else if (option == "--angle") {
             const std::optional<int> escapement = EscapementOf(*value);
             if (!escapement) {
-                error = "the angle '" + *value + "' is not an integer number of degrees";
+                error = FormatText(Tr("the angle '%1' is not an integer number of degrees"), {*value});
                 return std::nullopt;
             }
             options.Escapement = *escapement;
@@ -96,13 +97,14 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         } else if (option == "--color" || option == "--background") {
             const std::optional<TColor> color = ListedColor(*value);
             if (!color) {
-                error = "'" + *value + "' is not a colour name (such as clBlack or clRed; see --help)";
+                // TRANSLATORS: clBlack and clRed are colour names as the command takes them.
+                error = FormatText(Tr("'%1' is not a colour name (such as clBlack or clRed; see --help)"), {*value});
                 return std::nullopt;
             }
             (option == "--color" ? options.Color : options.Background) = *color;
         } else {
             if (value->empty()) {
-                error = "option " + option + " needs a file name, or - for standard output";
+                error = FormatText(Tr("option %1 needs a file name, or - for standard output"), {option});
                 return std::nullopt;
             }
             options.Output = *value;
@@ -110,29 +112,31 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         }
     }
     if (!haveText || !haveAngle || !haveOutput) {
-        error = std::string("missing ") + (!haveText ? "--text" : !haveAngle ? "--angle" : "-o") + " (see --help)";
+        error = FormatText(Tr("missing %1 (see --help)"), {!haveText ? "--text" : !haveAngle ? "--angle" : "-o"});
         return std::nullopt;
     }
     return options;
 }
 
 std::string RenderUsage() {
+    // TRANSLATORS: the options and the colour names stay as they are; the words in capitals may be
+    // translated, in the usage line and in the list alike. Keep the lines within 100 columns.
     std::string usage =
-        "Usage: tiltwriter-render --text TEXT --angle DEGREES [--color NAME] [--background NAME] -o FILE\n"
-        "\n"
-        "Draws one press of Tiltwriter's Rotate without a window: the 413 x 413 picture filled with\n"
-        "the background colour and TEXT drawn once in the 24-point Kai face, turned counter-clockwise\n"
-        "by DEGREES about the top-left corner of its cell at the centre. Writes it as a PNG file.\n"
-        "\n"
-        "  --text TEXT        the string, in UTF-8; characters code page 950 cannot hold become '?'\n"
-        "  --angle DEGREES    any integer number of degrees\n"
-        "  --color NAME       the text colour (default clBlack)\n"
-        "  --background NAME  the background colour (default clWhite)\n"
-        "  -o, --output FILE  the PNG file to write, replaced whole or not at all; - for standard output\n"
-        "  --help             show this text\n"
-        "  --version          show the version\n"
-        "\n"
-        "Colour names:";
+        Tr("Usage: tiltwriter-render --text TEXT --angle DEGREES [--color NAME] [--background NAME] -o FILE\n"
+           "\n"
+           "Draws one press of Tiltwriter's Rotate without a window: the 413 x 413 picture filled with\n"
+           "the background colour and TEXT drawn once in the 24-point Kai face, turned counter-clockwise\n"
+           "by DEGREES about the top-left corner of its cell at the centre. Writes it as a PNG file.\n"
+           "\n"
+           "  --text TEXT        the string, in UTF-8; characters code page 950 cannot hold become '?'\n"
+           "  --angle DEGREES    any integer number of degrees\n"
+           "  --color NAME       the text colour (default clBlack)\n"
+           "  --background NAME  the background colour (default clWhite)\n"
+           "  -o, --output FILE  the PNG file to write, replaced whole or not at all; - for standard output\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n"
+           "\n"
+           "Colour names:");
     int column = 80;
     for (int i = 0; i < ListedColorCount; ++i) {
         const std::string_view name = ColorNames[std::size_t(i)].Name;
@@ -144,10 +148,9 @@ std::string RenderUsage() {
         usage += name;
         column += 1 + int(name.size());
     }
-    usage +=
-        "\n\n"
-        "Exit status: 0 when the picture was written, 1 when it could not be written, 2 for a bad\n"
-        "command line.\n";
+    usage += "\n\n";
+    usage += Tr("Exit status: 0 when the picture was written, 1 when it could not be written, 2 for a bad\n"
+                "command line.\n");
     return usage;
 }
 

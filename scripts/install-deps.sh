@@ -9,6 +9,7 @@ build_packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-arphic-ukai fonts-arphic-bkai00mp fonts-dejavu-core
+  gettext
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-urw-base35
@@ -18,6 +19,7 @@ test_packages=(
   desktop-file-utils appstream lintian dpkg-dev file
   pango1.0-tools hyperfine
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
+  locales qt6-translations-l10n
 )
 # The oldest versions the build accepts (CMakePresets.json and the Qt calls the code makes).
 min_cmake=3.25

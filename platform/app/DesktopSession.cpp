@@ -1,5 +1,7 @@
 #include "DesktopSession.h"
 
+#include "runtime/Translation.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
@@ -40,11 +42,11 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const
     // The toolkit found no display it can use: say so in one line, in place of its abort.
     std::string line;
     if (!displayNamed) {
-        line = "cannot open a display: set DISPLAY or WAYLAND_DISPLAY";
+        line = Tr("cannot open a display: set DISPLAY or WAYLAND_DISPLAY");
     } else {
         // The toolkit's first reason, e.g. "could not connect to display :9".
         QString reason = startupMessages->isEmpty() ? message : startupMessages->first().message;
-        line = "cannot open a display: " + reason.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+        line = FormatText(Tr("cannot open a display: %1"), {reason.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString()});
     }
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), line.c_str());
     std::fflush(stderr);

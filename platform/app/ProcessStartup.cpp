@@ -4,8 +4,10 @@
 #include "DesktopSession.h"
 #include "SystemColors.h"
 #include "ToolkitApplication.h"
+#include "ToolkitTranslation.h"
 #include "controls/HandlerGuard.h"
 #include "graphics/FontMatcher.h"
+#include "runtime/Translation.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,6 +48,7 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
         app_ = std::make_unique<ToolkitApplication>(argc, argv);
         opening.Opened();
     }
+    UseToolkitTranslation(MessageLanguage());
     fixedSizes_ = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
     if (settings.PixelsPerInch <= 0)

@@ -11,10 +11,11 @@ namespace tw {
 
 // What the process sets up before WinMain and takes down after it, in this order: device pixels
 // (the toolkit's own scaling off), the toolkit's application on its display (see OpenDisplay), the
-// guard of fixed window sizes on Wayland, the platform context (with the screen's pixels per inch
-// where the settings leave them open), the system colours from the desktop's palette (again
-// whenever it changes), and the global Application. The destructor frees Application (and with it
-// every form), then the platform context, then the toolkit.
+// toolkit's own texts in the program's language, the guard of fixed window sizes on Wayland, the
+// platform context (with the screen's pixels per inch where the settings leave them open), the
+// system colours from the desktop's palette (again whenever it changes), and the global
+// Application. The destructor frees Application (and with it every form), then the platform
+// context, then the toolkit.
 class ProcessStartup {
 public:
     ProcessStartup(int &argc, char **argv, PlatformSettings settings = {});

@@ -5,6 +5,7 @@
 #include "MessageLoop.h"
 #include "controls/HandlerGuard.h"
 #include "controls/UserPrompt.h"
+#include "runtime/Translation.h"
 #include "win32/Resources.h"
 #include "win32/WinUser.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char *UnexpectedError = "An unexpected error occurred.";
+AnsiString UnexpectedError() { return tw::AnsiTr("An unexpected error occurred."); }
 
 // The icon resource is an XPM image; an executable without one simply has no icon.
 void LoadIcon() {
@@ -32,13 +33,13 @@ AnsiString ForeignErrorMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc &) {
-        return AnsiString(UnexpectedError) + "\nThere is not enough memory.";
+        return UnexpectedError() + "\n" + AnsiTr("There is not enough memory.");
     } catch (const std::exception &exception) {
         const char *reason = exception.what();
-        if (reason == nullptr || *reason == '\0') return UnexpectedError;
-        return AnsiString(UnexpectedError) + "\n" + reason;
+        if (reason == nullptr || *reason == '\0') return UnexpectedError();
+        return UnexpectedError() + "\n" + reason;
     } catch (...) {
-        return UnexpectedError;
+        return UnexpectedError();
     }
 }
 
@@ -104,7 +105,7 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 void TApplication::ShowException(const Exception *exception) {
     // A box without text tells the user nothing: an error without a message says that it is one.
     const bool hasMessage = exception != nullptr && !exception->Message.empty();
-    MessageBox(hasMessage ? exception->Message : AnsiString(UnexpectedError), title_, MB_OK | MB_ICONERROR);
+    MessageBox(hasMessage ? exception->Message : UnexpectedError(), title_, MB_OK | MB_ICONERROR);
 }
 
 int TApplication::MessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {

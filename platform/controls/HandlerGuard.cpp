@@ -1,6 +1,7 @@
 #include "HandlerGuard.h"
 
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
 #include "win32/PlatformContext.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ void WriteToStandardError(std::exception_ptr error) noexcept {
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Tiltwriter: %s\n", e.what());
     } catch (...) {
-        std::fputs("Tiltwriter: an unexpected error occurred\n", stderr);
+        std::fprintf(stderr, "Tiltwriter: %s\n", Tr("an unexpected error occurred"));
     }
 }
 

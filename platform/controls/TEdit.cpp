@@ -5,6 +5,7 @@
 #include "HandlerGuard.h"
 #include "QtBridge.h"
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,9 +126,9 @@ private:
     }
 
     static void Refuse(qsizetype length) {
-        tw::ReportWhenUnwound(std::make_exception_ptr(Exception(
-            "The text is too long: this field holds at most " + std::to_string(TEdit::MaxInputLength) +
-            " characters, and the change would make it " + std::to_string(length) + ".")));
+        tw::ReportWhenUnwound(std::make_exception_ptr(Exception(tw::FormatText(
+            tw::AnsiTr("The text is too long: this field holds at most %1 characters, and the change would make it %2."),
+            {std::to_string(TEdit::MaxInputLength), std::to_string(length)}))));
     }
 
     // Every other way in (an input method, a typed key, assistive technology) is checked here:

@@ -36,6 +36,9 @@ Outcome RunProgram(const std::vector<std::string> &arguments, const std::vector<
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("QT_QPA_PLATFORM");
         setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
+        // English unless the test asks for another language.
+        setenv("LANG", "C.UTF-8", 1);
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
         for (const auto &setting : environment) putenv(const_cast<char *>(setting.c_str()));
         std::vector<char *> argv{const_cast<char *>(TILTWRITER_EXE)};
         for (const auto &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));

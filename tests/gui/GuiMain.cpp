@@ -34,6 +34,7 @@ std::vector<ShownBox> &ShownBoxes() {
 
 int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tw::test::SpeakEnglish();
     ::testing::InitGoogleTest(&argc, argv);
     RegisterResourceData("MAINICON", reinterpret_cast<const unsigned char *>(TestIcon().data()), TestIcon().size());
     tw::PlatformSettings settings = tw::test::TestSettings();

@@ -10,6 +10,7 @@
 
 int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tw::test::SpeakEnglish();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qt(argc, argv);
     tw::test::TestPlatform platform;

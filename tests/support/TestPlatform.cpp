@@ -3,6 +3,7 @@
 #include "graphics/FaceCache.h"
 #include "graphics/FontMatcher.h"
 #include "graphics/GlyphCache.h"
+#include "runtime/Translation.h"
 #include "win32/FontHandleTable.h"
 
 #include <fontconfig/fontconfig.h>
@@ -47,6 +48,12 @@ PlatformContext *Current() {
 }
 
 } // namespace
+
+void SpeakEnglish() {
+    setenv("LANG", "C.UTF-8", 1);
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+    SetMessageLanguage("");
+}
 
 FontConfiguration TestFonts() {
     static const FontConfiguration fonts = Load(true);

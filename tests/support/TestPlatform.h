@@ -16,6 +16,12 @@ FontConfiguration TestFonts();
 // A configuration without a single font: no face matches any record.
 FontConfiguration NoFonts();
 
+// Makes this process and every program it starts read English, whatever language the machine's
+// user reads: LANG=C.UTF-8, and no LANGUAGE, LC_ALL or LC_MESSAGES. Test mains call it first;
+// a test that wants another language sets it for itself (SetMessageLanguage, or a child's
+// environment).
+void SpeakEnglish();
+
 // The settings tests start from: the test fonts, code page 950, 96 pixels per inch, the program's
 // bitmap limit, and the message-box reporter of the current context, if there is one.
 PlatformSettings TestSettings();

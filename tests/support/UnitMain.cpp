@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
+    tw::test::SpeakEnglish();
     ::testing::InitGoogleTest(&argc, argv);
     tw::test::TestPlatform platform;
     return RUN_ALL_TESTS();
