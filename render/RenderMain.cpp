@@ -8,9 +8,12 @@
 
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
+#include "win32/CodePage.h"
 #include "win32/PlatformContext.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +47,9 @@ std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     return {};
 }
 
+// Messages of the drawing core are in code page 950; the terminal reads UTF-8.
+std::string AnsiToUtf8(const AnsiString &text) { return WideToAnsi(AnsiToWide(text), CP_UTF8); }
+
 int Fail(int status, const std::string &message) {
     std::fprintf(stderr, "tiltwriter-render: %s\n", message.c_str());
     return status;
@@ -73,18 +79,19 @@ public:
         try {
             drawn = drawer_.Draw(request);
         } catch (const Exception &exception) {
-            return "cannot draw the picture: " + exception.Message;
+            return tw::FormatText(tw::Tr("cannot draw the picture: %1"), {AnsiToUtf8(exception.Message)});
         } catch (const std::exception &exception) {
-            return std::string("cannot draw the picture: ") + exception.what();
+            return tw::FormatText(tw::Tr("cannot draw the picture: %1"), {exception.what()});
         }
         if (drawn.FaceIsSubstitute)
-            warning = "no TrueType face of the font family " + tw::Quoted(*request.Font) + ": drawn in " + tw::Quoted(drawn.Face) + " instead";
+            warning = tw::FormatText(tw::Tr("no TrueType face of the font family %1: drawn in %2 instead"),
+                                     {tw::Quoted(*request.Font), tw::Quoted(drawn.Face)});
         if (*request.Output == "-") {
             const std::string error = WriteToStandardOutput(drawn.Png);
-            return error.empty() ? error : "cannot write the picture to standard output: " + error;
+            return error.empty() ? error : tw::FormatText(tw::Tr("cannot write the picture to standard output: %1"), {error});
         }
         const std::string error = tw::WriteFileAtomically(*request.Output, drawn.Png);
-        return error.empty() ? error : "cannot write the picture to " + *request.Output + ": " + error;
+        return error.empty() ? error : tw::FormatText(tw::Tr("cannot write the picture to %1: %2"), {*request.Output, error});
     }
 
 private:
@@ -124,6 +131,11 @@ int main(int argc, char **argv) {
     // that ends the process between the temporary file and its removal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // The system's own error texts (a file that cannot be written) in the user's language; numbers
+    // and everything else stay as the C locale has them. The program's texts follow the same
+    // choice, made here once, before any worker runs.
+    std::setlocale(LC_MESSAGES, "");
+    tw::MessageLanguage();
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
     tw::PlatformContext platform;
@@ -142,11 +154,12 @@ int main(int argc, char **argv) {
     }
     if (options->TextFile) {
         const std::string &file = *options->TextFile;
-        const std::string name = file == "-" ? "standard input" : tw::Quoted(file);
+        const std::string name = file == "-" ? tw::Tr("standard input") : tw::Quoted(file);
         std::string contents, reason;
-        if (!ReadWhole(file, contents, reason)) return Fail(BadUsage, "cannot read the text from " + name + ": " + reason);
+        if (!ReadWhole(file, contents, reason))
+            return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the text from %1: %2"), {name, reason}));
         std::optional<AnsiString> text = tw::PictureTextFromFile(std::move(contents), reason);
-        if (!text) return Fail(BadUsage, "the text of " + name + " " + reason);
+        if (!text) return Fail(BadUsage, tw::FormatText(tw::Tr("the text of %1 %2"), {name, reason}));
         options->Picture.Text = std::move(*text);
     }
 
@@ -155,7 +168,8 @@ int main(int argc, char **argv) {
         std::ifstream opened;
         if (file != "-") {
             opened.open(file, std::ios::binary);
-            if (!opened) return Fail(BadUsage, "cannot read the batch " + tw::Quoted(file) + ": " + std::strerror(errno));
+            if (!opened)
+                return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the batch %1: %2"), {tw::Quoted(file), std::strerror(errno)}));
         }
         tw::BatchMessages messages(stderr, ::isatty(STDERR_FILENO) == 1);
         const tw::FontConfiguration fonts = platform.Settings().Fonts;

@@ -1,7 +1,6 @@
 #include "Translation.h"
 
-#include "win32/CodePage.h"
-
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -9,6 +8,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "win32/CodePage.h"
 #endif
 
 namespace tw {
@@ -89,10 +90,15 @@ const CompiledCatalogue *CompiledFor(std::string_view language) {
     return nullptr;
 }
 
+// The language is chosen from the environment once, at the first lookup, unless it was set
+// before; the initialisation of a static is safe when several threads look up their first text
+// at once.
 Chosen &Active() {
-    std::optional<Chosen> &chosen = Current();
-    if (!chosen) SetMessageLanguage(ChooseMessageLanguage([](const char *name) { return std::getenv(name); }));
-    return *chosen;
+    [[maybe_unused]] static const bool chosen = [] {
+        if (!Current()) SetMessageLanguage(ChooseMessageLanguage([](const char *name) { return std::getenv(name); }));
+        return true;
+    }();
+    return *Current();
 }
 
 // "zh_TW.UTF-8@modifier" to its language and territory, "zh_TW".
@@ -176,7 +182,20 @@ AnsiString AnsiTr(const char *english) {
     // English texts are ASCII, the same in every code page.
     bool ascii = true;
     for (const char *c = text; *c != '\0' && ascii; ++c) ascii = static_cast<unsigned char>(*c) < 0x80;
-    return ascii ? AnsiString(text) : WideToAnsi(AnsiToWide(text, CP_UTF8));
+    if (ascii) return text;
+#ifdef _WIN32
+    // The program's texts are code page 950 whatever the machine's ANSI code page is.
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring utf16(std::size_t(wide > 0 ? wide : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, utf16.data(), wide);
+    const int size = WideCharToMultiByte(950, 0, utf16.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(std::size_t(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(950, 0, utf16.c_str(), -1, ansi.data(), size, nullptr, nullptr);
+    ansi.resize(std::strlen(ansi.c_str()));
+    return ansi;
+#else
+    return WideToAnsi(AnsiToWide(text, CP_UTF8));
+#endif
 }
 
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
