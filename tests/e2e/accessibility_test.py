@@ -41,10 +41,6 @@ class Session:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         os.environ["QT_QPA_PLATFORM"] = "xcb"
-        # The names are the English ones, whatever language the machine's user reads.
-        os.environ["LANG"] = "C.UTF-8"
-        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
-            os.environ.pop(name, None)
         os.environ.pop("WAYLAND_DISPLAY", None)
         self.program = None
 

@@ -9,18 +9,11 @@
 
 namespace tw::test {
 
-// The Debian font files the tests name (fonts-arphic-ukai, fonts-arphic-bkai00mp,
-// fonts-dejavu-core, fonts-urw-base35), and nothing else, so that what the tests see does not
-// depend on what else the machine has installed. Loaded once per test process.
+// The test font files (TestFontFiles) and nothing else, so that what the tests see does not depend
+// on what else the machine has installed. Loaded once per test process.
 FontConfiguration TestFonts();
 // A configuration without a single font: no face matches any record.
 FontConfiguration NoFonts();
-
-// Makes this process and every program it starts read English, whatever language the machine's
-// user reads: LANG=C.UTF-8, and no LANGUAGE, LC_ALL or LC_MESSAGES. Test mains call it first;
-// a test that wants another language sets it for itself (SetMessageLanguage, or a child's
-// environment).
-void SpeakEnglish();
 
 // The settings tests start from: the test fonts, code page 950, 96 pixels per inch, the program's
 // bitmap limit, and the message-box reporter of the current context, if there is one.
