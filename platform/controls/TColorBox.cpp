@@ -4,6 +4,7 @@
 
 #include "Accessibility.h"
 #include "HandlerGuard.h"
+#include "runtime/Translation.h"
 #include "QtBridge.h"
 #include "runtime/Exception.h"
 #include "win32/WinBase.h"
@@ -117,8 +118,7 @@ void TColorBox::BuildList() {
         const TColorName &entry = ColorNames[static_cast<std::size_t>(i)];
         names.emplace_back(entry.Name);
         auto *item = new QStandardItem(Swatch(entry.Value, side), QString::fromLatin1(entry.Name.data(), qsizetype(entry.Name.size())));
-        const std::string_view words = ColorWords[static_cast<std::size_t>(i)];
-        item->setData(QString::fromLatin1(words.data(), qsizetype(words.size())), Qt::AccessibleDescriptionRole);
+        item->setData(QString::fromUtf8(tw::Tr(ColorWords[static_cast<std::size_t>(i)].data())), Qt::AccessibleDescriptionRole);
         entries.push_back(item);
     }
     items_->Assign(names);

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "PictureExport.h"
 #include "QtBridge.h"
+#include "runtime/Translation.h"
 #include "win32/PlatformContext.h"
 
 #include <QImage>
@@ -43,7 +44,7 @@ public:
 
     QString AccessibleDescription() const override {
         const TBitmap *bitmap = bitmap_.get();
-        return bitmap ? tw::ToQString(bitmap->GetCanvas()->Describe()) : QString::fromLatin1(TCanvas::NothingDrawn);
+        return bitmap ? tw::ToQString(bitmap->GetCanvas()->Describe()) : QString::fromUtf8(tw::Tr(TCanvas::NothingDrawn));
     }
 
 protected:

@@ -12,6 +12,7 @@
 #include "runtime/Translation.h"
 #include "win32/WinUser.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -393,25 +394,31 @@ TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
 }
 
 
-// The program's own texts and Qt's in the language the locale chooses; the window's captions,
-// labels and default string, and the colour identifiers, the same in every language.
+// The program's own texts and Qt's in the language the locale chooses, also what a screen reader
+// hears; the window's captions, labels and default string, and the colour identifiers, the same
+// in every language.
 struct LanguageCase {
     const char *Name;
     const char *Lang; // LANG, as the desktop session sets it
     const char *Menu[2], *Question, *SaveFailure, *TooLong, *SaveButton, *LookIn;
+    const char *Described, *ColourInWords; // what a screen reader hears of the picture and of the font colour box
 };
 
 const LanguageCase kLanguages[] = {
     {"C", "C", {"Copy Picture | Ctrl+Shift+C", "Save Picture As… | Ctrl+S"},
      "\"old.png\" already exists.\nDo you want to replace it?", "The picture could not be saved as \"%1\": ",
-     "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.", "&Save", "Look in:"},
+     "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.", "&Save", "Look in:",
+     "旋轉字串, turned 45 degrees, red on white", "red"},
     {"American_English", "en_US.UTF-8", {"Copy Picture | Ctrl+Shift+C", "Save Picture As… | Ctrl+S"},
      "\"old.png\" already exists.\nDo you want to replace it?", "The picture could not be saved as \"%1\": ",
-     "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.", "&Save", "Look in:"},
+     "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.", "&Save", "Look in:",
+     "旋轉字串, turned 45 degrees, red on white", "red"},
     {"Taiwan", "zh_TW.UTF-8", {"複製圖片 | Ctrl+Shift+C", "另存圖片… | Ctrl+S"}, "「old.png」已經存在。\n要取代它嗎？",
-     "無法將圖片儲存為「%1」：", "文字太長：這個欄位最多只能容納 4096 個字元，這項變更會讓它變成 4097 個字元。", "儲存(&S)", "尋找於："},
+     "無法將圖片儲存為「%1」：", "文字太長：這個欄位最多只能容納 4096 個字元，這項變更會讓它變成 4097 個字元。", "儲存(&S)", "尋找於：",
+     "旋轉字串，旋轉 45 度，文字為紅色，背景為白色", "紅色"},
     {"Hong_Kong_reads_Taiwan", "zh_HK.UTF-8", {"複製圖片 | Ctrl+Shift+C", "另存圖片… | Ctrl+S"}, "「old.png」已經存在。\n要取代它嗎？",
-     "無法將圖片儲存為「%1」：", "文字太長：這個欄位最多只能容納 4096 個字元，這項變更會讓它變成 4097 個字元。", "儲存(&S)", "尋找於："},
+     "無法將圖片儲存為「%1」：", "文字太長：這個欄位最多只能容納 4096 個字元，這項變更會讓它變成 4097 個字元。", "儲存(&S)", "尋找於：",
+     "旋轉字串，旋轉 45 度，文字為紅色，背景為白色", "紅色"},
 };
 
 void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.Name; }
@@ -463,6 +470,10 @@ TEST_P(LanguageTest, TheProgramsTextsAndQtsAreInTheLanguageAndTheCaptionsStayAsT
     // Qt's Save dialog, the replace question and the box of a failed save.
     answer_ = IDYES;
     PressAt(2, clRed, clWhite);
+    // What a screen reader says of the picture and of the chosen font colour.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ImageWidget())->text(QAccessible::Description), Text(c.Described));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1->ColorBox1->Widget())->text(QAccessible::Description),
+              Text(c.ColourInWords));
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
     ASSERT_TRUE(WriteOldFile(file));
