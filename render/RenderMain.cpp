@@ -131,9 +131,10 @@ int main(int argc, char **argv) {
     // that ends the process between the temporary file and its removal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    // The system's own error texts (a file that cannot be written) in the user's language; numbers
-    // and everything else stay as the C locale has them. The program's texts follow the same
-    // choice, made here once, before any worker runs.
+    // The system's own error texts (a file that cannot be written) in the user's language and its
+    // character set; numbers and everything else stay as the C locale has them. The program's
+    // texts follow the same choice, made here once, before any worker runs.
+    std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
     tw::MessageLanguage();
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950

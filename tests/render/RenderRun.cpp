@@ -48,6 +48,11 @@ RenderRun Render(const QStringList &arguments, const RenderInput &input) {
     process.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("FONTCONFIG_FILE", FontConfigFile());
+    for (const std::string &change : input.Environment) {
+        const QString setting = QString::fromStdString(change);
+        if (setting.contains(u'=')) environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        else environment.remove(setting);
+    }
     process.setProcessEnvironment(environment);
     if (input.Modify) process.setChildProcessModifier(input.Modify);
     if (!input.WorkingDirectory.isEmpty()) process.setWorkingDirectory(input.WorkingDirectory);

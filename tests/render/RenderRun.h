@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // tiltwriter-render run as a process, with fonts of its own: the test font files and nothing
 // else, so that what it draws does not depend on what else the machine has installed.
@@ -20,6 +22,7 @@ struct RenderInput {
     QString StdoutFile = {};            // where standard output goes; empty: read back
     QString Program = RENDER_EXE;
     QString WorkingDirectory = {};      // empty: the test's own
+    std::vector<std::string> Environment = {}; // changes: "NAME=value" sets, "NAME" alone unsets
 };
 
 RenderRun Render(const QStringList &arguments, const RenderInput &input = {});

@@ -4,6 +4,7 @@
 #include "RenderRun.h"
 #include "Press.h"
 #include "ShownPixels.h"
+#include "TaiwanLocale.h"
 #include "Unit1.h"
 #include "app/Application.h"
 #include "controls/QtBridge.h"
@@ -169,6 +170,45 @@ TEST(RenderTest, HelpAndVersionGoToStandardOutput) {
     const RenderRun version = Render({"--version"});
     EXPECT_EQ(version.Status, 0);
     EXPECT_EQ(version.Out, "tiltwriter-render 1.0.0\n");
+}
+
+// The command in the language the locale asks for: its help, a bad command line, a failed write
+// with the system's own reason.
+TEST(RenderTest, SpeaksTheLanguageTheLocaleAsksFor) {
+    const std::vector<std::string> taiwan = tw::test::TaiwanLocale();
+    ASSERT_FALSE(taiwan.empty()) << "no zh_TW.UTF-8 locale, and localedef cannot make one (install locales)";
+    auto with = [&](std::vector<std::string> changes) {
+        std::vector<std::string> environment = taiwan;
+        environment.insert(environment.end(), changes.begin(), changes.end());
+        return environment;
+    };
+    struct {
+        const char *name;
+        std::vector<std::string> environment;
+        const char *help, *badAngle, *notWritten;
+    } const cases[] = {
+        {"Taiwan", taiwan, "用法：tiltwriter-render --text 文字 --angle 度數 [選項] -o 檔案\n",
+         "tiltwriter-render: 角度 'north' 不是整數的度數\n", "tiltwriter-render: 無法將圖片寫入 /nonexistent/x.png：沒有此一檔案或目錄\n"},
+        {"Hong Kong reads Taiwan's", with({"LANG=zh_HK.UTF-8"}), "用法：tiltwriter-render", "角度 'north' 不是整數的度數", nullptr},
+        {"LANGUAGE first", with({"LANG=en_US.UTF-8", "LANGUAGE=zh_TW:en"}), "用法：tiltwriter-render", "角度 'north'", nullptr},
+        {"C", with({"LANG=C", "LANGUAGE=zh_TW"}), "Usage: tiltwriter-render --text TEXT", "the angle 'north' is not an integer",
+         "tiltwriter-render: cannot write the picture to /nonexistent/x.png: No such file or directory\n"},
+        {"American English", with({"LANG=en_US.UTF-8"}), "Usage: tiltwriter-render --text TEXT", "the angle 'north'", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RenderRun help = Render({"--help"}, {.Environment = c.environment});
+        EXPECT_EQ(help.Status, 0);
+        EXPECT_TRUE(help.Out.startsWith(c.help)) << help.Out.toStdString();
+        EXPECT_TRUE(help.Out.contains("clMoneyGreen")) << "the colour identifiers stay as they are";
+        const RenderRun bad = Render({"--text", "a", "--angle", "north", "-o", "x.png"}, {.Environment = c.environment});
+        EXPECT_EQ(bad.Status, 2);
+        EXPECT_TRUE(bad.Err.contains(c.badAngle)) << bad.Err.toStdString();
+        if (c.notWritten == nullptr) continue;
+        const RenderRun failed = Render({"--text", "a", "--angle", "0", "-o", "/nonexistent/x.png"}, {.Environment = c.environment});
+        EXPECT_EQ(failed.Status, 1);
+        EXPECT_EQ(failed.Err, c.notWritten);
+    }
 }
 
 struct BadCommandLine {
