@@ -313,6 +313,10 @@ check_deb() {
   local epoch
   epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) || epoch=1797638400
   local one=$work/one two=$work/second-build
+  # The builds run beside other tests: four jobs at most, unless the one who runs them says.
+  local cores
+  cores=$(nproc)
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$((cores < 4 ? cores : 4))}
   copy_source "$one/src"
   copy_source "$two/src"
   git -C "$one/src" init -q
