@@ -3,6 +3,7 @@
 // line, or many from a batch, drawn by workers that each have a drawing platform of their own.
 #include "Batch.h"
 #include "PictureRender.h"
+#include "runtime/Files.h"
 #include "RenderOptions.h"
 #include "Utf8.h"
 
@@ -90,8 +91,9 @@ public:
             const std::string error = WriteToStandardOutput(drawn.Png);
             return error.empty() ? error : tw::FormatText(tw::Tr("cannot write the picture to standard output: %1"), {error});
         }
-        const std::string error = tw::WriteFileAtomically(*request.Output, drawn.Png);
-        return error.empty() ? error : tw::FormatText(tw::Tr("cannot write the picture to %1: %2"), {*request.Output, error});
+        const tw::Status written = tw::WriteFileAtomically(*request.Output, drawn.Png);
+        return written ? std::string()
+                       : tw::FormatText(tw::Tr("cannot write the picture to %1: %2"), {*request.Output, written.Message()});
     }
 
 private:

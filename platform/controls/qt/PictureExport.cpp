@@ -1,6 +1,7 @@
 #include "PictureExport.h"
 
 #include "controls/HandlerGuard.h"
+#include "runtime/Files.h"
 #include "QtBridge.h"
 #include "controls/UserPrompt.h"
 #include "graphics/PictureFile.h"
@@ -143,11 +144,11 @@ void PictureExport::SaveAs() {
         const QString file = AskFileName(*picture_());
         const TBitmap *picture = picture_();
         if (file.isEmpty() || picture == nullptr) return;
-        const std::string reason = WriteFileAtomically(QFile::encodeName(file).toStdString(), EncodePicture(*picture));
-        if (!reason.empty())
+        const Status written = WriteFileAtomically(QFile::encodeName(file).toStdString(), EncodePicture(*picture));
+        if (!written)
             throw Exception(FormatText(AnsiTr("The picture could not be saved as \"%1\": %2."),
                                        {FromQString(QDir::toNativeSeparators(file)),
-                                        FromQString(QString::fromLocal8Bit(reason.c_str()))}));
+                                        FromQString(QString::fromLocal8Bit(written.Message().c_str()))}));
     });
 }
 
@@ -161,7 +162,7 @@ QString PictureExport::DragFile(const QByteArray &png, const QString &name) {
     }
     const QString file = dragFolder_->filePath(name);
     const std::vector<unsigned char> bytes(png.begin(), png.end());
-    return WriteFileAtomically(QFile::encodeName(file).toStdString(), bytes).empty() ? file : QString();
+    return WriteFileAtomically(QFile::encodeName(file).toStdString(), bytes) ? file : QString();
 }
 
 void PictureExport::Drag(const TBitmap &picture) {
