@@ -356,6 +356,7 @@ check_deb() {
     other_times=$(dpkg-deb --fsys-tarfile "$one/debs/$deb" | tar -tv --full-time --utc | grep -v " $when ")
     [ -z "$other_times" ] || fail "$deb has files not of the last commit's time ($when):"$'\n'"$other_times"
     dpkg-deb --extract "$one/debs/$deb" "$work/$package"
+    ! grep -rlF "$one" "$work/$package" || fail "$package holds the folder it was built in, $one (above)"
     zcat "$work/$package/usr/share/doc/$package/changelog.Debian.gz" >"$work/$package.changelog"
     local parsed
     parsed=$(dpkg-parsechangelog -l "$work/$package.changelog" 2>&1 >/dev/null)
