@@ -1,5 +1,7 @@
 #include "TColor.h"
 
+#include "../runtime/SysUtils.h"
+
 #include "../win32/WinUser.h"
 
 #include <cctype>
@@ -129,15 +131,8 @@ std::optional<std::string_view> ColorToIdent(TColor color) {
 
 std::optional<TColor> IdentToColor(std::string_view ident) {
     // Identifiers compare as the language's identifiers do: without regard to case.
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
-    };
     for (const TColorName &entry : ColorNames)
-        if (same(entry.Name, ident)) return entry.Value;
+        if (SameText(entry.Name, ident)) return entry.Value;
     return std::nullopt;
 }
 
