@@ -62,7 +62,7 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 TColor FromRgb(unsigned rgb) {
     // 0xRRGGBB to the colour value's 0x00BBGGRR.
-    return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    return static_cast<TColor>(ColorRefOf(rgb));
 }
 
 int HexDigit(char c) {

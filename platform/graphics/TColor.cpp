@@ -119,8 +119,8 @@ std::string ColorToWords(TColor color) {
         if (ColorNames[static_cast<std::size_t>(i)].Value == color) return std::string(ColorWords[static_cast<std::size_t>(i)]);
     const auto value = static_cast<std::uint32_t>(color);
     if (value & 0x80000000u) return "system colour " + std::to_string(value & 0xFFu);
-    return "red " + std::to_string(value & 0xFFu) + ", green " + std::to_string((value >> 8) & 0xFFu) + ", blue " +
-           std::to_string((value >> 16) & 0xFFu);
+    return "red " + std::to_string(tw::RedOf(value)) + ", green " + std::to_string(tw::GreenOf(value)) + ", blue " +
+           std::to_string(tw::BlueOf(value));
 }
 
 std::optional<std::string_view> ColorToIdent(TColor color) {
