@@ -3,7 +3,7 @@
 #include "../runtime/Exception.h"
 #include "../win32/CodePage.h"
 #include "../win32/CodePointDecoder.h"
-#include "../win32/PlatformContext.h"
+#include "PlatformContext.h"
 #include "FaceCache.h"
 #include "FontCache.h"
 #include "FontMatcher.h"

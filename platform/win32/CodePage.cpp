@@ -1,10 +1,10 @@
 #include "CodePage.h"
 
 #include "CodePointDecoder.h"
-#include "PlatformContext.h"
+#include "Win32Context.h"
 #include "../runtime/Unicode.h"
 
-UINT GetACP() { return tw::Platform().AnsiCodePage(); }
+UINT GetACP() { return tw::Win32().AnsiCodePage(); }
 
 std::u32string AnsiToCodePoints(std::string_view text, UINT codePage) {
     std::u32string out;
@@ -27,7 +27,7 @@ std::string WideToAnsi(std::u16string_view text, UINT codePage) {
     // A surrogate without its partner stands for a character no code page holds: '?' like any other.
     const std::u32string points = tw::CodePointsOf(text, U'?');
     std::string out;
-    tw::CodePageEncoder *encoder = tw::Platform().Converters().EncoderTo(codePage);
+    tw::CodePageEncoder *encoder = tw::Win32().Converters().EncoderTo(codePage);
     if (encoder == nullptr) {
         for (char32_t c : points) out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
         return out;

@@ -1,6 +1,6 @@
 #include "WinUser.h"
 
-#include "PlatformContext.h"
+#include "Win32Context.h"
 #include "SystemColorTable.h"
 
 namespace tw {
@@ -53,12 +53,12 @@ SystemColorTable::SystemColorTable() : colors_(StandardScheme) {}
 
 DWORD GetSysColor(int nIndex) {
     if (nIndex < 0 || nIndex >= tw::SystemColorTable::Count) return 0;
-    return tw::Platform().SystemColors().Colors()[static_cast<std::size_t>(nIndex)];
+    return tw::Win32().SystemColors().Colors()[static_cast<std::size_t>(nIndex)];
 }
 
 BOOL SetSysColors(int cElements, const int *lpaElements, const COLORREF *lpaRgbValues) {
     if (cElements < 0 || (cElements > 0 && (lpaElements == nullptr || lpaRgbValues == nullptr))) return 0;
-    auto &colors = tw::Platform().SystemColors().Colors();
+    auto &colors = tw::Win32().SystemColors().Colors();
     for (int i = 0; i < cElements; ++i) {
         const int index = lpaElements[i];
         if (index >= 0 && index < tw::SystemColorTable::Count && index != 25)
