@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <poll.h>
@@ -116,11 +117,41 @@ std::string XDisplay::Run(const std::string &command) const {
 unsigned long XDisplay::FindWindow(const std::string &title, int seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        std::string ids = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
-        if (!ids.empty()) return std::stoul(ids.substr(0, ids.find('\n')));
+        const std::vector<unsigned long> ids = Windows(title);
+        if (!ids.empty()) return ids.front();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
+}
+
+std::vector<unsigned long> XDisplay::Windows(const std::string &title) const {
+    std::vector<unsigned long> ids;
+    std::istringstream lines(Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) ids.push_back(std::stoul(line));
+    return ids;
+}
+
+unsigned long XDisplay::KeyboardFocus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+std::string XDisplay::Describe(unsigned long window) {
+    if (window == 0) return "none";
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", window);
+    std::string described = std::string("window ") + id;
+    char *name = nullptr;
+    if (XFetchName(display_, window, &name) && name != nullptr) {
+        described += std::string(" \"") + name + "\"";
+        XFree(name);
+    } else {
+        described += " (untitled)";
+    }
+    return described;
 }
 
 void XDisplay::RequestClose(unsigned long window) {
