@@ -1,6 +1,7 @@
 // The angle box and the colour boxes, driven with keys and clicks.
 #include "GuiTesting.h"
 
+#include "TestPlatform.h"
 #include "controls/QtBridge.h"
 
 #include <QAbstractItemView>
@@ -10,8 +11,10 @@
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPalette>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -272,5 +275,98 @@ TEST_F(ColorBoxTest, TypingTheBeginningOfAnIdentifierSelectsIt) {
     QTest::keyClick(form.ColorBox1->Widget(), Qt::Key_Backspace);
     EXPECT_EQ(form.ColorBox1->Selected, clBtnShadow) << "the selection cannot be cleared";
 }
+
+// ---- the swatches ------------------------------------------------------------------------------
+
+// An entry of the colour lists and the colour its swatch shows (0xRRGGBB), for a system colour
+// the colour the desktop's palette gives that role.
+struct SwatchCase {
+    const char *Name;
+    TColor Color;
+    QRgb Shown = 0;
+    QPalette::ColorRole Role = QPalette::NoRole;
+};
+void PrintTo(const SwatchCase &c, std::ostream *out) { *out << c.Name; }
+
+// Red and blue differ in each, so a swatch drawn with the two swapped shows another colour.
+const SwatchCase SwatchCases[] = {
+    {"clRed", clRed, 0xFF0000},       {"clNavy", clNavy, 0x000080},       {"clMaroon", clMaroon, 0x800000},
+    {"clTeal", clTeal, 0x008080},     {"clOlive", clOlive, 0x808000},     {"clBlue", clBlue, 0x0000FF},
+    {"clSkyBlue", clSkyBlue, 0xA6CAF0}, {"clCream", clCream, 0xFFFBF0},
+    {"clHighlight", clHighlight, 0, QPalette::Highlight},
+};
+
+class SwatchTest : public FormTest, public ::testing::WithParamInterface<SwatchCase> {
+protected:
+    void SetUp() override { saved_ = QApplication::palette(); }
+    void TearDown() override {
+        FormTest::TearDown();
+        screen_.reset();
+        QApplication::setPalette(saved_);
+    }
+
+    static QRgb Expected() {
+        const SwatchCase &c = GetParam();
+        return c.Role == QPalette::NoRole ? c.Shown : QApplication::palette().color(QPalette::Active, c.Role).rgb() & 0xFFFFFF;
+    }
+
+    // The entry's swatch in both boxes: the whole inside in the entry's colour, a one-pixel black
+    // frame, the size the box shows its icons at.
+    void ExpectSwatches(TForm1 &form, int side) {
+        for (TColorBox *box : {form.ColorBox1, form.ColorBox2}) {
+            SCOPED_TRACE(box->GetName());
+            auto *combo = static_cast<QComboBox *>(box->Widget());
+            const int index = combo->findText(GetParam().Name);
+            ASSERT_GE(index, 0) << "no entry " << GetParam().Name;
+            EXPECT_EQ(combo->iconSize(), QSize(side, side));
+            const QImage swatch = combo->itemIcon(index).pixmap(combo->iconSize()).toImage();
+            ASSERT_EQ(swatch.size(), QSize(side, side));
+            int frame = 0, inside = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const QRgb pixel = swatch.pixel(x, y) & 0xFFFFFF;
+                    const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+                    if (edge) frame += pixel != 0x000000;
+                    else inside += pixel != Expected();
+                }
+            EXPECT_EQ(frame, 0) << "frame pixels not black";
+            EXPECT_EQ(inside, 0) << "pixels inside not " << std::hex << Expected() << ", the centre is "
+                                 << (swatch.pixel(side / 2, side / 2) & 0xFFFFFF);
+        }
+    }
+
+    std::optional<tw::test::TestPlatform> screen_;
+    QPalette saved_;
+};
+
+TEST_P(SwatchTest, ShowsTheColourInABlackFrameAlsoAfterTheSystemColoursChangeAndAtAnotherDensity) {
+    TForm1 &form = CreateShown();
+    {
+        SCOPED_TRACE("as shown first");
+        ExpectSwatches(form, 12);
+    }
+
+    // The desktop's colours change while the window is open: system colours follow, the others stay.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Highlight, QColor(0x20, 0x90, 0xE0));
+    QApplication::setPalette(palette);
+    ASSERT_EQ(QApplication::palette().color(QPalette::Highlight).rgb() & 0xFFFFFF, 0x2090E0u);
+    {
+        SCOPED_TRACE("after the desktop's colours changed");
+        ExpectSwatches(form, 12);
+    }
+
+    // At 120 pixels per inch the layout scales the items, and the swatches with them.
+    delete Form1;
+    Form1 = nullptr;
+    screen_.emplace(tw::test::WithPixelsPerInch(120));
+    TForm1 &scaled = CreateShown();
+    ASSERT_GT(scaled.ColorBox1->ItemHeight, 16);
+    SCOPED_TRACE("at 120 pixels per inch");
+    ExpectSwatches(scaled, scaled.ColorBox1->ItemHeight - 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SwatchTest, ::testing::ValuesIn(SwatchCases),
+                         [](const ::testing::TestParamInfo<SwatchCase> &info) { return std::string(info.param.Name); });
 
 } // namespace
