@@ -82,8 +82,7 @@ TEST_F(PictureExportE2eTest, CtrlShiftCPutsThePngOnTheClipboardForOtherPrograms)
 TEST_F(PictureExportE2eTest, DraggingThePictureOntoAnotherProgramDropsThePng) {
     PressAt45InRed();
     const QString dropped = folder_.filePath("dropped.png");
-    setenv("DROP_TARGET_FILE", dropped.toLocal8Bit().constData(), 1);
-    const pid_t target = x_.Start(DROP_TARGET_EXE);
+    const pid_t target = x_.Start(DROP_TARGET_EXE, {}, {"DROP_TARGET_FILE=" + dropped.toStdString()});
     const unsigned long targetWindow = x_.FindWindow("Drop target", 20);
     ASSERT_NE(targetWindow, 0u) << "the drop target did not open";
     int tx, ty, tw, th, left, top;

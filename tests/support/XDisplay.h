@@ -22,8 +22,10 @@ public:
 
     std::string Name() const { return ":" + std::to_string(number_); }
 
-    // Starts a program on this display; returns its pid.
-    pid_t Start(const std::string &path);
+    // Starts a program on this display (Qt's platform xcb, the test's environment with these
+    // NAME=value changes); returns its pid.
+    pid_t Start(const std::string &path, const std::vector<std::string> &arguments = {},
+                const std::vector<std::string> &environment = {});
     // Waits up to the given seconds for the program to end; its exit status, or -1 when it did
     // not end in time or was killed by a signal.
     int WaitForExit(pid_t pid, int seconds);
