@@ -301,7 +301,6 @@ protected:
     void SetUp() override { saved_ = QApplication::palette(); }
     void TearDown() override {
         FormTest::TearDown();
-        screen_.reset();
         QApplication::setPalette(saved_);
     }
 
@@ -335,7 +334,6 @@ protected:
         }
     }
 
-    std::optional<tw::test::TestPlatform> screen_;
     QPalette saved_;
 };
 
@@ -357,9 +355,7 @@ TEST_P(SwatchTest, ShowsTheColourInABlackFrameAlsoAfterTheSystemColoursChangeAnd
     }
 
     // At 120 pixels per inch the layout scales the items, and the swatches with them.
-    delete Form1;
-    Form1 = nullptr;
-    screen_.emplace(tw::test::WithPixelsPerInch(120));
+    Platform(tw::test::WithPixelsPerInch(120));
     TForm1 &scaled = CreateShown();
     ASSERT_GT(scaled.ColorBox1->ItemHeight, 16);
     SCOPED_TRACE("at 120 pixels per inch");

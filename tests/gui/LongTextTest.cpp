@@ -99,14 +99,14 @@ TEST_P(LongTextTest, AChangeBeyondTheLimitIsRefusedWholeWithAMessage) {
     QApplication::processEvents();
     EXPECT_TRUE(AnsiString(form.Edit1->Text) == before) << "nothing of the change is kept";
     EXPECT_TRUE(Field()->text() == QString(before.c_str())) << "and the field shows what Text holds";
-    ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4146.");
-    EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4146.");
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Flags, 0x10u);
 
-    ShownBoxes().clear();
+    RecordedBoxes().Clear();
     GetParam().Insert(QString(50, QChar(0x4E2D)));
     QApplication::processEvents();
-    EXPECT_TRUE(ShownBoxes().empty()) << "up to the limit is allowed";
+    EXPECT_TRUE(RecordedBoxes().Shown().empty()) << "up to the limit is allowed";
     EXPECT_EQ(Field()->text().size(), TEdit::MaxInputLength);
     const AnsiString after = form.Edit1->Text;
     EXPECT_EQ(after.size(), before.size() + 100);
@@ -127,8 +127,8 @@ TEST_F(LongTextFieldTest, TypingStopsAtTheLimitWithOneMessage) {
     QApplication::processEvents();
     EXPECT_EQ(Field()->text().size(), TEdit::MaxInputLength);
     EXPECT_TRUE(AnsiString(form.Edit1->Text) == AnsiString(TEdit::MaxInputLength - 2, 'a') + "\xA4\xA4\xA4\xA4");
-    ASSERT_EQ(ShownBoxes().size(), 1u) << "one box, not one for every key";
-    EXPECT_EQ(ShownBoxes()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.");
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u) << "one box, not one for every key";
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.");
 }
 
 TEST_F(LongTextFieldTest, APasteThatReplacesTheWholeTextArrivesWhole) {
@@ -148,7 +148,7 @@ TEST_F(LongTextFieldTest, APasteThatReplacesTheWholeTextArrivesWhole) {
     }
     EXPECT_EQ(Field()->text(), pasted);
     EXPECT_EQ(AnsiString(form.Edit1->Text), big5);
-    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_TRUE(RecordedBoxes().Shown().empty());
 }
 
 TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
@@ -156,7 +156,7 @@ TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
     const AnsiString longText(100000, 'x');
     form.Edit1->Text = longText;
     EXPECT_EQ(AnsiString(form.Edit1->Text), longText) << "no limit on the program's own text";
-    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_TRUE(RecordedBoxes().Shown().empty());
     form.Edit1->SetFocus();
     Field()->end(false);
     QTest::keyClick(Field(), Qt::Key_Backspace);
@@ -164,7 +164,7 @@ TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
     QTest::keyClicks(Field(), "y");
     QApplication::processEvents();
     EXPECT_EQ(AnsiString(form.Edit1->Text).size(), 99999u) << "growing it is not";
-    EXPECT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown().size(), 1u);
 }
 
 TEST_F(LongTextFieldTest, TheUndoHistoryIsDroppedOnceItHoldsTooMuchAndTheCursorStays) {

@@ -1,5 +1,6 @@
 // Chinese text reaches the string field as a user types it (through an input method) or pastes
 // it, and every input carries the name of its label for assistive technology.
+#include "FormTest.h"
 #include "Unit1.h"
 #include "app/Application.h"
 
@@ -12,20 +13,14 @@
 
 namespace {
 
-class TextInputTest : public ::testing::Test {
+class TextInputTest : public FormTest {
 protected:
     void SetUp() override {
-        Application->CreateForm<TForm1>(&Form1);
-        Form1->Show();
-        QApplication::processEvents();
+        CreateShown();
         field_ = qobject_cast<QLineEdit *>(Form1->Edit1->Widget());
         ASSERT_NE(field_, nullptr);
         field_->setFocus();
         field_->selectAll();
-    }
-    void TearDown() override {
-        delete Form1;
-        Form1 = nullptr;
     }
     QLineEdit *field_ = nullptr;
 };
