@@ -1,5 +1,6 @@
 // The angle box and the colour boxes, driven with keys and clicks.
 #include "GuiTesting.h"
+#include "InputRoads.h"
 
 #include "TestPlatform.h"
 #include "controls/QtBridge.h"
@@ -14,6 +15,7 @@
 #include <QPalette>
 
 #include <functional>
+#include <tuple>
 #include <optional>
 #include <vector>
 
@@ -137,47 +139,49 @@ TEST_F(AngleBoxTest, SettingItemIndexShowsTheEntry) {
     EXPECT_THROW(form.ComboBox1->ItemIndex = 17, Exception);
 }
 
-TEST_F(AngleBoxTest, TextByAnyRoadSelectsTheEntryItEqualsOrNone) {
-    TForm1 &form = CreateShown();
-    QLineEdit *field = Combo()->lineEdit();
-    const struct {
-        const char *Name;
-        std::function<void(const QString &)> Put;
-    } roads[] = {
-        {"set as Text", [&](const QString &text) { form.ComboBox1->Text = tw::FromQString(text); }},
-        {"assistive tool", [&](const QString &text) {
-             QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(field)->editableTextInterface();
-             editable->replaceText(0, int(field->text().size()), text);
-         }},
-        {"pasted", [&](const QString &text) {
-             QApplication::clipboard()->setText(text);
-             field->selectAll();
-             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-         }},
-        {"input method", [&](const QString &text) {
-             field->selectAll();
-             QInputMethodEvent commit;
-             commit.setCommitString(text);
-             QApplication::sendEvent(field, &commit);
-         }},
-    };
-    const struct {
-        const char *Text;
-        int Index;
-    } texts[] = {{"180", 8}, {"100", -1}, {"x", -1}, {"360", 16}};
-    form.ComboBox1->SetFocus();
-    for (const auto &road : roads) {
-        for (const auto &text : texts) {
-            SCOPED_TRACE(std::string(road.Name) + " " + text.Text);
-            form.ComboBox1->ItemIndex = 4;
-            road.Put(QString::fromLatin1(text.Text));
-            EXPECT_EQ(AnsiString(form.ComboBox1->Text), text.Text);
-            EXPECT_EQ(form.ComboBox1->ItemIndex, text.Index);
-            EXPECT_EQ(Combo()->currentIndex(), text.Index) << "the list's current row follows";
-            EXPECT_EQ(MarkedRows(Combo()), Marked(text.Index));
-        }
-    }
+// The program's own Text, and every road of a user's. A drop goes where it is dropped and leaves
+// the selection, so the user deletes the selection first.
+std::vector<InputRoad> AngleRoads() {
+    std::vector<InputRoad> roads{{"set_as_Text", [](QLineEdit *, const QString &text) { Form1->ComboBox1->Text = tw::FromQString(text); }}};
+    for (const InputRoad &road : InputRoads)
+        if (std::string(road.Name) == "drop")
+            roads.push_back({"delete_then_drop", [](QLineEdit *field, const QString &text) {
+                                 field->del();
+                                 input_roads::Drop(field, text);
+                             }});
+        else
+            roads.push_back(road);
+    return roads;
 }
+
+struct AngleText {
+    const char *Name;
+    const char *Text;
+    int Index; // the entry it equals, or -1
+};
+void PrintTo(const AngleText &t, std::ostream *out) { *out << t.Name; }
+
+const AngleText AngleTexts[] = {{"an_entry", "180", 8}, {"a_number_of_none", "100", -1}, {"not_a_number", "x", -1}, {"the_last_entry", "360", 16}};
+
+class AngleBoxRoadTest : public AngleBoxTest, public ::testing::WithParamInterface<std::tuple<InputRoad, AngleText>> {};
+
+TEST_P(AngleBoxRoadTest, TextSelectsTheEntryItEqualsOrNone) {
+    const auto &[road, text] = GetParam();
+    TForm1 &form = CreateShown();
+    form.ComboBox1->SetFocus();
+    form.ComboBox1->ItemIndex = 4;
+    Combo()->lineEdit()->selectAll(); // the text arrives in place of the whole of "90"
+    road.Put(Combo()->lineEdit(), QString::fromLatin1(text.Text));
+    EXPECT_EQ(AnsiString(form.ComboBox1->Text), text.Text);
+    EXPECT_EQ(form.ComboBox1->ItemIndex, text.Index);
+    EXPECT_EQ(Combo()->currentIndex(), text.Index) << "the list's current row follows";
+    EXPECT_EQ(MarkedRows(Combo()), Marked(text.Index));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AngleBoxRoadTest, ::testing::Combine(::testing::ValuesIn(AngleRoads()), ::testing::ValuesIn(AngleTexts)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+                         });
 
 TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
     TForm1 &form = CreateShown();
