@@ -3,7 +3,7 @@
 #include "InputRoads.h"
 
 #include "TestPlatform.h"
-#include "controls/QtBridge.h"
+#include "controls/qt/QtBridge.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
