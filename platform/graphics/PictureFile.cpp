@@ -5,6 +5,7 @@
 #include "TBitmap.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cerrno>
@@ -68,7 +69,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 void Flush(png_structp) {}
 
 // Runs the encoding; false when libpng gave up. Kept free of objects with destructors.
-bool Encode(Encoder &encoder, const TBitmap &picture) {
+bool Encode(Encoder &encoder, const TBitmap &picture, const PngCompression &compression) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -85,9 +86,9 @@ bool Encode(Encoder &encoder, const TBitmap &picture) {
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!encoder.chunks.empty()) png_set_text(png, info, encoder.chunks.data(), int(encoder.chunks.size()));
-    // A surface is flat colour with a thin line of text: rows predict nothing, so unfiltered rows
-    // compress as well or better, and trying every filter on every row only costs time.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.Filters);
+    png_set_compression_level(png, compression.Level);
+    png_set_compression_strategy(png, compression.Strategy);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *source = picture.ScanLine(y);
@@ -120,7 +121,14 @@ std::vector<PngText> DescribePicture(const TBitmap &picture) {
     return texts;
 }
 
-std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts) {
+PngCompression DefaultPngCompression() {
+    // A surface is flat colour with a thin line of text: rows predict nothing, so unfiltered rows
+    // compress as well as filtered ones, and trying every filter on every row only costs time.
+    return {PNG_FILTER_NONE, 3, Z_DEFAULT_STRATEGY};
+}
+
+std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
+                                     const PngCompression &compression) {
     Encoder encoder;
     try {
         encoder.row.resize(std::size_t(picture.GetWidth()) * 3);
@@ -144,7 +152,7 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
     } catch (const std::bad_alloc &) {
         throw EOutOfResources("Out of system resources");
     }
-    if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0 || !Encode(encoder, picture)) {
+    if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0 || !Encode(encoder, picture, compression)) {
         if (encoder.outOfMemory) throw EOutOfResources("Out of system resources");
         throw Exception("A picture of " + std::to_string(picture.GetWidth()) + " x " +
                         std::to_string(picture.GetHeight()) + " pixels cannot be made into a PNG file");

@@ -18,10 +18,25 @@ struct PngText {
 // $00BBGGRR for a colour without one), each only when the picture shows it, and "Software".
 std::vector<PngText> DescribePicture(const TBitmap &picture);
 
+// How a PNG file is compressed: the row filters the encoder may choose among (libpng's
+// PNG_FILTER_* flags), zlib's level (0 to 9) and zlib's strategy (Z_DEFAULT_STRATEGY, Z_RLE, ...).
+struct PngCompression {
+    int Filters;
+    int Level;
+    int Strategy;
+};
+// What every picture is written with: rows unfiltered, zlib level 3, zlib's default strategy.
+// A surface is flat colour with a thin line of text: a filter predicts nothing there and only
+// costs time, and level 3 (the fastest kind of matching, which levels 4 and up replace by a
+// slower, lazy one) encodes a press in about 1.2 ms instead of level 6's 3.1 ms, for files of
+// 7.6 instead of 5.6 KB (bench_png_encoding).
+PngCompression DefaultPngCompression();
+
 // The picture as a PNG file: 8-bit RGB, its own size, every pixel as it is, with the text chunks
 // (a value outside ASCII goes into an international text chunk). The same picture and texts give
 // the same bytes. Raises EOutOfResources when the memory for the file runs out.
-std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts);
+std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
+                                     const PngCompression &compression = DefaultPngCompression());
 
 // The picture with its description, as every copy of a surface leaves the program.
 std::vector<unsigned char> EncodePicture(const TBitmap &picture);
