@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -93,11 +94,21 @@ bool Encode(Encoder &encoder, const TBitmap &picture, const PngCompression &comp
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *source = picture.ScanLine(y);
         unsigned char *out = encoder.row.data();
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = source[x];
-            *out++ = static_cast<unsigned char>(p >> 16);
-            *out++ = static_cast<unsigned char>(p >> 8);
-            *out++ = static_cast<unsigned char>(p);
+        if constexpr (std::endian::native == std::endian::little) {
+            // Red, green, blue and a zero in one store, the zero overwritten by the next pixel
+            // (the row has a byte to spare for the last one): a third of the stores.
+            for (int x = 0; x < width; ++x, out += 3) {
+                const std::uint32_t p = source[x];
+                const std::uint32_t rgb = ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+                std::memcpy(out, &rgb, 4);
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = source[x];
+                *out++ = static_cast<unsigned char>(p >> 16);
+                *out++ = static_cast<unsigned char>(p >> 8);
+                *out++ = static_cast<unsigned char>(p);
+            }
         }
         png_write_row(png, encoder.row.data());
     }
@@ -131,7 +142,7 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
                                      const PngCompression &compression) {
     Encoder encoder;
     try {
-        encoder.row.resize(std::size_t(picture.GetWidth()) * 3);
+        encoder.row.resize(std::size_t(picture.GetWidth()) * 3 + 1);
         // A flat picture compresses well; start with room for a typical surface.
         encoder.bytes.reserve(16 * 1024);
         for (const PngText &text : texts) {
@@ -181,7 +192,7 @@ bool WriteAll(int fd, const unsigned char *data, std::size_t size) {
 
 } // namespace
 
-std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes) {
+std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes, std::string *syncLater) {
     if (path.empty()) return Reason(ENOENT);
     // A link is followed: the file it points at is the one replaced, and the link stays.
     std::string target = path;
@@ -240,12 +251,17 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
         return Reason(error);
     }
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (syncLater != nullptr) *syncLater = folder;
+    else SyncFolder(folder);
     return {};
+}
+
+std::string SyncFolder(const std::string &folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Reason(errno);
+    const int error = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return error == 0 ? std::string() : Reason(error);
 }
 
 } // namespace tw
