@@ -54,8 +54,48 @@ struct Encoder {
     std::vector<unsigned char> bytes;
     std::vector<unsigned char> row;
     std::vector<png_text> chunks;
+    // The picture as indices into its colours, when it has no more than 256 of them.
+    std::vector<png_color> palette;
+    std::vector<unsigned char> indices;
     bool outOfMemory = false;
 };
+
+// The picture's colours in the order they first appear, and each pixel as the index of its
+// colour; false when it has more than 256. A press has two colours and the blends of their edges,
+// a few hundred at most: as indices the encoder has a third of the bytes to compress.
+bool MakePalette(const TBitmap &picture, std::vector<png_color> &palette, std::vector<unsigned char> &indices) {
+    // Colours by their pixel value, in an open table far larger than 256 entries; pixels are
+    // 0xFFRRGGBB, so 0 marks a free slot.
+    constexpr std::size_t slots = 1024;
+    std::uint32_t keys[slots] = {};
+    unsigned char values[slots];
+    const int width = picture.GetWidth(), height = picture.GetHeight();
+    indices.resize(std::size_t(width) * std::size_t(height));
+    palette.clear();
+    unsigned char *out = indices.data();
+    std::uint32_t last = 0;
+    unsigned char lastIndex = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t *row = picture.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x] | 0xFF000000u;
+            if (p != last) {
+                std::size_t slot = (p * 2654435761u) >> 22;
+                while (keys[slot] != 0 && keys[slot] != p) slot = (slot + 1) % slots;
+                if (keys[slot] == 0) {
+                    if (palette.size() == 256) return false;
+                    keys[slot] = p;
+                    values[slot] = static_cast<unsigned char>(palette.size());
+                    palette.push_back({static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8), static_cast<png_byte>(p)});
+                }
+                last = p;
+                lastIndex = values[slot];
+            }
+            *out++ = lastIndex;
+        }
+    }
+    return true;
+}
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto *encoder = static_cast<Encoder *>(png_get_io_ptr(png));
@@ -84,13 +124,22 @@ bool Encode(Encoder &encoder, const TBitmap &picture, const PngCompression &comp
     }
     const int width = picture.GetWidth(), height = picture.GetHeight();
     png_set_write_fn(png, &encoder, AppendBytes, Flush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    const bool indexed = !encoder.palette.empty();
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) png_set_PLTE(png, info, encoder.palette.data(), int(encoder.palette.size()));
     if (!encoder.chunks.empty()) png_set_text(png, info, encoder.chunks.data(), int(encoder.chunks.size()));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.Filters);
     png_set_compression_level(png, compression.Level);
     png_set_compression_strategy(png, compression.Strategy);
     png_write_info(png, info);
+    if (indexed) {
+        for (int y = 0; y < height; ++y) png_write_row(png, encoder.indices.data() + std::size_t(y) * std::size_t(width));
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        return true;
+    }
     for (int y = 0; y < height; ++y) {
         const std::uint32_t *source = picture.ScanLine(y);
         unsigned char *out = encoder.row.data();
@@ -145,6 +194,10 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
         encoder.row.resize(std::size_t(picture.GetWidth()) * 3 + 1);
         // A flat picture compresses well; start with room for a typical surface.
         encoder.bytes.reserve(16 * 1024);
+        if (!MakePalette(picture, encoder.palette, encoder.indices)) {
+            encoder.palette.clear();
+            encoder.indices.clear();
+        }
         for (const PngText &text : texts) {
             png_text chunk{};
             chunk.key = const_cast<char *>(text.Key.c_str());

@@ -32,7 +32,8 @@ struct PngCompression {
 // 7.6 instead of 5.6 KB (bench_png_encoding).
 PngCompression DefaultPngCompression();
 
-// The picture as a PNG file: 8-bit RGB, its own size, every pixel as it is, with the text chunks
+// The picture as a PNG file: 8-bit indexed colour when it has no more than 256 colours (a press
+// has), else 8-bit RGB; its own size, every pixel as it is, with the text chunks
 // (a value outside ASCII goes into an international text chunk). The same picture and texts give
 // the same bytes. Raises EOutOfResources when the memory for the file runs out.
 std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
