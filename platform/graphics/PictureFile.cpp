@@ -184,7 +184,7 @@ std::vector<PngText> DescribePicture(const TBitmap &picture) {
 PngCompression DefaultPngCompression() {
     // A surface is flat colour with a thin line of text: rows predict nothing, so unfiltered rows
     // compress as well as filtered ones, and trying every filter on every row only costs time.
-    return {PNG_FILTER_NONE, 3, Z_DEFAULT_STRATEGY};
+    return {PNG_FILTER_NONE, 3, Z_RLE};
 }
 
 std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,

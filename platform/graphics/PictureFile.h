@@ -25,11 +25,11 @@ struct PngCompression {
     int Level;
     int Strategy;
 };
-// What every picture is written with: rows unfiltered, zlib level 3, zlib's default strategy.
-// A surface is flat colour with a thin line of text: a filter predicts nothing there and only
-// costs time, and level 3 (the fastest kind of matching, which levels 4 and up replace by a
-// slower, lazy one) encodes a press in about 1.2 ms instead of level 6's 3.1 ms, for files of
-// 7.6 instead of 5.6 KB (bench_png_encoding).
+// What every picture is written with: rows unfiltered, zlib level 3, zlib's run-length strategy.
+// A press is flat colour with a thin line of text, written as palette indices: a filter predicts
+// nothing there and only costs time, and runs of one index are what there is to find. A press
+// takes about 0.8 ms to encode and 2.6 KB; zlib's default strategy at level 3 is as fast and
+// 3.4 KB, at its default level 6 twice as slow and 2.8 KB (bench_png_encoding).
 PngCompression DefaultPngCompression();
 
 // The picture as a PNG file: 8-bit indexed colour when it has no more than 256 colours (a press
