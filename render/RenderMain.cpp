@@ -3,6 +3,7 @@
 // line, or many from a batch, drawn by workers that each have a drawing platform of their own.
 #include "Batch.h"
 #include "PictureRender.h"
+#include "runtime/Files.h"
 #include "RenderOptions.h"
 #include "Utf8.h"
 
@@ -118,8 +119,8 @@ class BatchFiles {
 public:
     std::string Write(const std::string &output, const std::vector<unsigned char> &png) {
         std::string folder;
-        const std::string error = tw::WriteFileAtomically(output, png, &folder);
-        if (!error.empty()) return "cannot write the picture to " + output + ": " + error;
+        const tw::Status written = tw::WriteFileAtomically(output, png, &folder);
+        if (!written) return "cannot write the picture to " + output + ": " + written.Message();
         if (folder.empty()) return {};
         std::lock_guard lock(mutex_);
         folders_.insert(folder);
@@ -129,8 +130,8 @@ public:
     std::vector<std::string> Sync() {
         std::vector<std::string> errors;
         for (const std::string &folder : folders_)
-            if (const std::string error = tw::SyncFolder(folder); !error.empty())
-                errors.push_back("cannot flush the folder " + folder + " to the disk: " + error);
+            if (const tw::Status synced = tw::SyncFolder(folder); !synced)
+                errors.push_back("cannot flush the folder " + folder + " to the disk: " + synced.Message());
         return errors;
     }
 
@@ -215,8 +216,8 @@ int main(int argc, char **argv) {
         error = WriteToStandardOutput(png);
         if (!error.empty()) return Fail(NotWritten, "cannot write the picture to standard output: " + error);
     } else {
-        error = tw::WriteFileAtomically(output, png);
-        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to " + output + ": " + error);
+        const tw::Status written = tw::WriteFileAtomically(output, png);
+        if (!written) return Fail(NotWritten, "cannot write the picture to " + output + ": " + written.Message());
     }
     return Written;
 }

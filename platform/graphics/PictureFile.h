@@ -42,17 +42,4 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
 // The picture with its description, as every copy of a surface leaves the program.
 std::vector<unsigned char> EncodePicture(const TBitmap &picture);
 
-// Writes the bytes to the file at path so that the file is either left as it was or holds all of
-// them: they go to a new file beside it, which is flushed to the disk and then renamed over it. A
-// file replaced keeps its permissions; a new one gets those the umask allows; a device or a pipe
-// is written to as it is. Returns an empty string on success, else the system's reason
-// ("Permission denied"), and then no trace is left. With syncLater, the folder is not flushed
-// (which makes the rename itself last): its name is put there, for the caller to flush once for
-// many files with SyncFolder.
-std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes,
-                                std::string *syncLater = nullptr);
-// Flushes a folder to the disk, so that the renames made in it last; the system's reason when it
-// cannot, else an empty string.
-std::string SyncFolder(const std::string &folder);
-
 } // namespace tw
