@@ -12,21 +12,35 @@ foreach(language IN LISTS TILTWRITER_LANGUAGES)
   list(APPEND TILTWRITER_PO_FILES ${TILTWRITER_PO_DIR}/${language}.po)
 endforeach()
 
-# Compiles every language's catalogue (msgfmt --check: a translation whose placeholders differ from
-# the English fails the build) and the table of them into <target>.
+# Compiles every language's catalogue twice, in UTF-8 (msgfmt --check: a translation whose
+# placeholders differ from the English fails the build) and in code page 950, the program's ANSI
+# code page (msgconv: a translation that code page cannot hold fails the build), and the table of
+# them into <target>.
+find_program(TILTWRITER_MSGCONV msgconv REQUIRED)
 function(tiltwriter_compile_catalogues target)
   set(entries)
   set(compiled)
   foreach(language IN LISTS TILTWRITER_LANGUAGES)
+    set(po ${TILTWRITER_PO_DIR}/${language}.po)
     set(mo ${CMAKE_CURRENT_BINARY_DIR}/${language}.mo)
+    set(ansi_po ${CMAKE_CURRENT_BINARY_DIR}/${language}.cp950.po)
+    set(ansi_mo ${CMAKE_CURRENT_BINARY_DIR}/${language}.cp950.mo)
     add_custom_command(
       OUTPUT ${mo}
-      COMMAND ${TILTWRITER_MSGFMT} --check -o ${mo} ${TILTWRITER_PO_DIR}/${language}.po
-      DEPENDS ${TILTWRITER_PO_DIR}/${language}.po
+      COMMAND ${TILTWRITER_MSGFMT} --check -o ${mo} ${po}
+      DEPENDS ${po}
       COMMENT "Compiling the ${language} message catalogue"
       VERBATIM)
-    list(APPEND entries "${language}=${mo}")
-    list(APPEND compiled ${mo})
+    # msgconv warns of every English text that is not ASCII; it is run again to show what fails.
+    add_custom_command(
+      OUTPUT ${ansi_mo}
+      COMMAND sh -c "'${TILTWRITER_MSGCONV}' --to-code=CP950 -o '${ansi_po}' '${po}' 2>/dev/null || '${TILTWRITER_MSGCONV}' --to-code=CP950 -o '${ansi_po}' '${po}'"
+      COMMAND ${TILTWRITER_MSGFMT} -o ${ansi_mo} ${ansi_po}
+      DEPENDS ${po}
+      COMMENT "Compiling the ${language} message catalogue in code page 950"
+      VERBATIM)
+    list(APPEND entries "${language}=${mo}=${ansi_mo}")
+    list(APPEND compiled ${mo} ${ansi_mo})
   endforeach()
   # One argument: CMake would split a list at its semicolons.
   string(JOIN "|" entries ${entries})

@@ -2,8 +2,8 @@
 
 #include "Peers.h"
 #include "runtime/Exception.h"
+#include "graphics/PlatformContext.h"
 #include "runtime/Translation.h"
-#include "win32/PlatformContext.h"
 
 #include <cstdio>
 

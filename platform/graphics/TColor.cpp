@@ -1,6 +1,8 @@
 #include "TColor.h"
 
+#include "../runtime/SysUtils.h"
 #include "../runtime/Translation.h"
+
 #include "../win32/WinUser.h"
 
 #include <cctype>
@@ -120,8 +122,8 @@ std::string ColorToWords(TColor color) {
         if (ColorNames[static_cast<std::size_t>(i)].Value == color) return tw::Tr(ColorWords[static_cast<std::size_t>(i)].data());
     const auto value = static_cast<std::uint32_t>(color);
     if (value & 0x80000000u) return tw::FormatText(tw::Tr("system colour %1"), {std::to_string(value & 0xFFu)});
-    return tw::FormatText(tw::Tr("red %1, green %2, blue %3"), {std::to_string(value & 0xFFu), std::to_string((value >> 8) & 0xFFu),
-                                                        std::to_string((value >> 16) & 0xFFu)});
+    return tw::FormatText(tw::Tr("red %1, green %2, blue %3"),
+                          {std::to_string(tw::RedOf(value)), std::to_string(tw::GreenOf(value)), std::to_string(tw::BlueOf(value))});
 }
 
 std::optional<std::string_view> ColorToIdent(TColor color) {
@@ -132,15 +134,8 @@ std::optional<std::string_view> ColorToIdent(TColor color) {
 
 std::optional<TColor> IdentToColor(std::string_view ident) {
     // Identifiers compare as the language's identifiers do: without regard to case.
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
-    };
     for (const TColorName &entry : ColorNames)
-        if (same(entry.Name, ident)) return entry.Value;
+        if (SameText(entry.Name, ident)) return entry.Value;
     return std::nullopt;
 }
 

@@ -8,8 +8,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include "win32/CodePage.h"
 #endif
 
 namespace tw {
@@ -76,7 +74,7 @@ namespace {
 
 struct Chosen {
     std::string language;
-    std::unique_ptr<MessageCatalogue> catalogue;
+    std::unique_ptr<MessageCatalogue> catalogue, ansi;
 };
 
 std::optional<Chosen> &Current() {
@@ -160,9 +158,11 @@ void SetMessageLanguage(std::string_view language) {
     Chosen chosen;
     if (const CompiledCatalogue *compiled = CompiledFor(language)) {
         auto catalogue = std::make_unique<MessageCatalogue>(compiled->Data, compiled->Size);
-        if (catalogue->Valid()) {
+        auto ansi = std::make_unique<MessageCatalogue>(compiled->AnsiData, compiled->AnsiSize);
+        if (catalogue->Valid() && ansi->Valid()) {
             chosen.language = std::string(language);
             chosen.catalogue = std::move(catalogue);
+            chosen.ansi = std::move(ansi);
         }
     }
     Current() = std::move(chosen);
@@ -178,24 +178,10 @@ const char *Tr(const char *english) {
 }
 
 AnsiString AnsiTr(const char *english) {
-    const char *text = Tr(english);
-    // English texts are ASCII, the same in every code page.
-    bool ascii = true;
-    for (const char *c = text; *c != '\0' && ascii; ++c) ascii = static_cast<unsigned char>(*c) < 0x80;
-    if (ascii) return text;
-#ifdef _WIN32
-    // The program's texts are code page 950 whatever the machine's ANSI code page is.
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring utf16(std::size_t(wide > 0 ? wide : 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, utf16.data(), wide);
-    const int size = WideCharToMultiByte(950, 0, utf16.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string ansi(std::size_t(size > 0 ? size : 1), '\0');
-    WideCharToMultiByte(950, 0, utf16.c_str(), -1, ansi.data(), size, nullptr, nullptr);
-    ansi.resize(std::strlen(ansi.c_str()));
-    return ansi;
-#else
-    return WideToAnsi(AnsiToWide(text, CP_UTF8));
-#endif
+    const Chosen &chosen = Active();
+    if (chosen.ansi == nullptr || english == nullptr) return english != nullptr ? english : "";
+    const char *translation = chosen.ansi->Find(english);
+    return translation != nullptr ? translation : english;
 }
 
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> arguments) {

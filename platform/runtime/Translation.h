@@ -21,8 +21,9 @@ namespace tw {
 // The text in the chosen language, in UTF-8: for standard output and error, and for the toolkit.
 const char *Tr(const char *english);
 
-// The same in the platform's ANSI code page, for message boxes and exception messages. Needs a
-// platform context (the code page converters live there).
+// The same in code page 950, the program's ANSI code page, for message boxes and exception
+// messages: looked up in the catalogue compiled in that code page, so that nothing is converted.
+// The English text is ASCII, the same in every code page.
 AnsiString AnsiTr(const char *english);
 
 // Marks a text for translation where it is stored (a table) rather than shown; whoever shows it
@@ -54,11 +55,14 @@ std::string ChooseMessageLanguage(const EnvironmentLookup &environment);
 // The languages that have a catalogue compiled in.
 std::vector<std::string_view> TranslatedLanguages();
 
-// One compiled catalogue (the bytes of a GNU .mo file), as the build embeds them.
+// One language's compiled catalogues (the bytes of GNU .mo files), as the build embeds them: its
+// texts in UTF-8, and in code page 950.
 struct CompiledCatalogue {
     const char *Language;
     const unsigned char *Data;
     std::size_t Size;
+    const unsigned char *AnsiData;
+    std::size_t AnsiSize;
 };
 
 // Reads a compiled catalogue: the translation of `english`, or null where it has none (or the

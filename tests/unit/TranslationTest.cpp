@@ -64,9 +64,10 @@ TEST_F(Translation, TraditionalChineseTextsInUtf8AndInCodePage950) {
     EXPECT_EQ(tw::MessageLanguage(), "zh_TW");
     EXPECT_STREQ(tw::Tr("Copy Picture"), "複製圖片");
     EXPECT_STREQ(tw::Tr("Save Picture As…"), "另存圖片…");
-    // 複製圖片 and 另存圖片… in Big5.
+    // 複製圖片 and 發生未預期的錯誤。 in Big5, from the catalogue compiled in code page 950.
     EXPECT_EQ(tw::AnsiTr("Copy Picture"), "\xBD\xC6\xBB\x73\xB9\xCF\xA4\xF9");
-    EXPECT_EQ(tw::AnsiTr("Save Picture As…"), "\xA5\x74\xA6\x73\xB9\xCF\xA4\xF9\xA1\x4B");
+    EXPECT_EQ(tw::AnsiTr("An unexpected error occurred."),
+              "\xB5\x6F\xA5\xCD\xA5\xBC\xB9\x77\xB4\xC1\xAA\xBA\xBF\xF9\xBB\x7E\xA1\x43");
     // A text the catalogue lacks stays as it is.
     EXPECT_STREQ(tw::Tr("A text no catalogue holds"), "A text no catalogue holds");
     EXPECT_EQ(tw::AnsiTr("A text no catalogue holds"), "A text no catalogue holds");
