@@ -9,7 +9,7 @@
 
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <cerrno>
 #include <csignal>
