@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,25 @@ bool displayNamed = false;
 bool toolkitLeftStanding = false;
 QtMessageHandler previousHandler = nullptr;
 
+// Ends the process as a display that cannot be opened does: one line on standard error, status 1.
+[[noreturn]] void EndWithoutWindow(const std::string &line) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), line.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Whether the fonts the toolkit reads hold a single font file: without one it draws every
+// character, its own buttons' included, as an empty box.
+bool ToolkitHasFonts() {
+    FcConfig *config = FcConfigGetCurrent();
+    if (config == nullptr) return false;
+    for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet *fonts = FcConfigGetFonts(config, set);
+        if (fonts != nullptr && fonts->nfont > 0) return true;
+    }
+    return false;
+}
+
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type != QtFatalMsg) {
         startupMessages->append({type, QString::fromUtf8(context.category), QString::fromUtf8(context.file),
@@ -46,9 +68,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const
         QString reason = startupMessages->isEmpty() ? message : startupMessages->first().message;
         line = "cannot open a display: " + reason.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
     }
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), line.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
+    EndWithoutWindow(line);
 }
 
 bool Set(const char *name) {
@@ -152,6 +172,18 @@ void DisplayOpening::Opened() {
         qt_message_output(m.type, context, m.message);
     }
     if (qApp != nullptr) QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
+}
+
+void RefuseDisplayWithoutWindow() {
+    // The toolkit paints widgets only in 15-bit colour or more; on fewer it paints nothing, or
+    // crashes in the middle of painting a text field.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr && screen->depth() < 15)
+        EndWithoutWindow("cannot draw on the display: it shows " + std::to_string(screen->depth()) +
+                         "-bit colour, and the window needs 15-bit colour or more");
+    if (!ToolkitHasFonts())
+        EndWithoutWindow("no font is installed, so the window cannot show any text: install one (the package "
+                         "fonts-arphic-ukai provides the Kai face the program draws with)");
 }
 
 std::unique_ptr<QObject> KeepFixedSizes() {

@@ -25,6 +25,11 @@ public:
     void Opened();
 };
 
+// Once the display is open: a display or a toolkit on which the window could show nothing ends the
+// process the same way, one line and status 1: a screen of fewer than 15 bits of colour, or not a
+// single font for the toolkit to draw text with.
+void RefuseDisplayWithoutWindow();
+
 // On Wayland, where the window decorations of the toolkit offer Maximise on every window and a
 // compositor may insist on the maximised size, a window of fixed size (minimum = maximum) that is
 // maximised gets back its size at once; the returned object does that until it is freed.

@@ -46,6 +46,7 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
         app_ = std::make_unique<ToolkitApplication>(argc, argv);
         opening.Opened();
     }
+    RefuseDisplayWithoutWindow();
     fixedSizes_ = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
     if (settings.PixelsPerInch <= 0)

@@ -28,9 +28,12 @@ std::vector<unsigned char> EncodePicture(const TBitmap &picture);
 
 // Writes the bytes to the file at path so that the file is either left as it was or holds all of
 // them: they go to a new file beside it, which is flushed to the disk and then renamed over it. A
-// file replaced keeps its permissions; a new one gets those the umask allows; a device or a pipe
-// is written to as it is. Returns an empty string on success, else the system's reason
-// ("Permission denied"), and then no trace is left.
+// file replaced keeps its permissions; a new one gets those the umask allows. A symbolic link is
+// followed, also to a file that does not exist yet, and stays a link. A character device or a
+// named pipe is written to as it is, and never waited for: a pipe that no program reads from is
+// refused at once; any other kind of file is refused. A write beyond the process's file size
+// limit fails ("File too large") without a signal. Returns an empty string on success, else the
+// reason ("Permission denied"), and then no trace is left.
 std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes);
 
 } // namespace tw

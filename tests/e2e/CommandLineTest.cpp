@@ -6,8 +6,10 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -148,6 +150,51 @@ TEST(CommandLine, ADisplayThatIsNotThereIsOneLineAndStatusOne) {
     }
     rmdir(runtime);
 }
+
+// A display the window could show nothing on: one line, status 1, before any window.
+struct NoWindowCase {
+    const char *name;
+    int depth;           // of the test's own X display
+    bool fonts;          // whether the toolkit finds any font
+    const char *err;     // the whole of standard error after "Tiltwriter: "
+};
+
+void PrintTo(const NoWindowCase &c, std::ostream *out) { *out << c.name; }
+
+class NoWindowTest : public ::testing::TestWithParam<NoWindowCase> {};
+
+TEST_P(NoWindowTest, IsOneLineAndStatusOne) {
+    const NoWindowCase &c = GetParam();
+    XDisplay x(1024, 768, c.depth);
+    char home[] = "/tmp/tiltwriter-nowindow.XXXXXX";
+    ASSERT_NE(mkdtemp(home), nullptr);
+    // A font configuration of the test's own: none of the machine's fonts, or all of them.
+    const std::string config = std::string(home) + "/fonts.conf";
+    FILE *file = fopen(config.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fprintf(file, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>%s</fontconfig>\n",
+            c.fonts ? "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>" : "");
+    fclose(file);
+    const std::string runtime = std::string(home) + "/run";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    Outcome o = RunProgram({}, {"DISPLAY=" + x.Name(), "QT_QPA_PLATFORM=xcb", "HOME=" + std::string(home),
+                                "XDG_RUNTIME_DIR=" + runtime,
+                                "XDG_CACHE_HOME=" + std::string(home) + "/cache", "FONTCONFIG_FILE=" + config});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, std::string("Tiltwriter: ") + c.err + "\n");
+    EXPECT_EQ(o.out, "");
+    std::filesystem::remove_all(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoWindowTest,
+    ::testing::Values(
+        NoWindowCase{"eight_bit_colour", 8, true,
+                     "cannot draw on the display: it shows 8-bit colour, and the window needs 15-bit colour or more"},
+        NoWindowCase{"no_font_at_all", 24, false,
+                     "no font is installed, so the window cannot show any text: install one (the package "
+                     "fonts-arphic-ukai provides the Kai face the program draws with)"}),
+    [](const ::testing::TestParamInfo<NoWindowCase> &info) { return std::string(info.param.name); });
 
 TEST(CommandLine, QtsOwnDisplayOptionOpensTheWindowThere) {
     // DISPLAY unset: only -display tells Qt where to go; the window opens there, and closing it

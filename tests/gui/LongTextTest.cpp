@@ -116,7 +116,68 @@ TEST_P(LongTextTest, AChangeBeyondTheLimitIsRefusedWholeWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(WaysIn, LongTextTest, ::testing::ValuesIn(WaysIn),
                          [](const ::testing::TestParamInfo<WayIn> &info) { return std::string(info.param.Name); });
 
+// A refused change never reaches the line edit: what the user did before it can still be undone.
+const WayIn RefusedWaysIn[] = {
+    WaysIn[0], WaysIn[1], WaysIn[2], WaysIn[3], WaysIn[4],
+    {"typed_key", Type},
+};
+
+class RefusedChangeTest : public LongTextTest {};
+
+TEST_P(RefusedChangeTest, LeavesTheUndoHistoryAsItWas) {
+    const AnsiString before(TEdit::MaxInputLength - 2, 'a');
+    TForm1 &form = ShownWithText(before);
+    Type("bc");
+    ASSERT_EQ(Field()->text().size(), TEdit::MaxInputLength);
+    GetParam().Insert(QString(5, QChar(0x4E2D)));
+    QApplication::processEvents();
+    EXPECT_EQ(Field()->text(), QString(before.c_str()) + "bc") << "nothing of the change is kept";
+    EXPECT_EQ(ShownBoxes().size(), 1u);
+    ASSERT_TRUE(Field()->isUndoAvailable()) << "the refused change wiped the undo history";
+    QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(AnsiString(form.Edit1->Text) == before) << "Ctrl+Z did not take back the typing before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, RefusedChangeTest, ::testing::ValuesIn(RefusedWaysIn),
+                         [](const ::testing::TestParamInfo<WayIn> &info) { return std::string(info.param.Name); });
+
 class LongTextFieldTest : public FormTest {};
+
+TEST_F(LongTextFieldTest, TheLimitCountsCharactersNotUtf16Units) {
+    TForm1 &form = CreateShown();
+    form.Edit1->SetFocus();
+    const QString emoji = QString::fromUtf8("😀");
+    QString full;
+    for (int i = 0; i < TEdit::MaxInputLength; ++i) full += emoji;
+    PasteWithKeys(Qt::Key_V, Qt::ControlModifier, full);
+    QApplication::processEvents();
+    EXPECT_TRUE(ShownBoxes().empty()) << (ShownBoxes().empty() ? "" : ShownBoxes()[0].Text);
+    EXPECT_EQ(Field()->text(), full) << "4096 emoji are 4096 characters";
+    Type("x");
+    QApplication::processEvents();
+    EXPECT_EQ(Field()->text(), full);
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.");
+}
+
+TEST_F(LongTextFieldTest, TheUndoHistoryHoldsAboutItsBudgetOfPastes) {
+    CreateShown();
+    Form1->Edit1->SetFocus();
+    // Each paste over the whole field records what it removes and what it inserts: 8192
+    // characters, so seven of them after the first stay within the budget.
+    auto Full = [](int n) { return QString(TEdit::MaxInputLength, QChar('a' + n)); };
+    PasteWithKeys(Qt::Key_V, Qt::ControlModifier, Full(0));
+    int pastes = 1;
+    for (; TEdit::MaxInputLength + pastes * 2 * TEdit::MaxInputLength <= TEdit::UndoBudget; ++pastes) {
+        Field()->selectAll();
+        PasteWithKeys(Qt::Key_V, Qt::ControlModifier, Full(pastes));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(pastes, 8);
+    ASSERT_TRUE(Field()->isUndoAvailable()) << "the history went before it held its budget";
+    QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Field()->text(), Full(pastes - 2)) << "Ctrl+Z did not bring back the text before the last paste";
+}
 
 TEST_F(LongTextFieldTest, TypingStopsAtTheLimitWithOneMessage) {
     TForm1 &form = CreateShown();
