@@ -250,7 +250,8 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
         if (!S_ISREG(existing.st_mode)) return WriteToDevice(target, existing, bytes);
         // A file that may not be written keeps that protection, though the folder would allow a
         // new file in its place.
-        if (::access(target.c_str(), W_OK) != 0) return Reason(errno);
+        // Checked with the rights that opening it would be checked with.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Reason(errno);
         exists = true;
     } else if (errno == ELOOP) {
         return Reason(ELOOP);

@@ -1,5 +1,6 @@
 // The picture leaving the program's window: its context menu, the clipboard, the saved file and
 // the keys, with the real file dialog driven as a user drives it.
+#include "FullDisk.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "TestPlatform.h"
@@ -30,6 +31,8 @@
 #include <optional>
 #include <string>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -305,30 +308,130 @@ INSTANTIATE_TEST_SUITE_P(Answers, PictureReplaceTest,
                          ::testing::Values(ReplaceCase{"yes_replaces", IDYES, true}, ReplaceCase{"no_keeps_the_old_file", IDNO, false}),
                          [](const auto &info) { return std::string(info.param.Name); });
 
-TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheOldFile) {
+// Saves that meet a fault of the file system. Each row makes its fault in the test's folder and
+// names the file the user picks there; the save gives the box it should (or none), leaves the
+// folder as it should, and the window goes on: the next press draws.
+enum class Kind { File, Pipe, Link };
+
+struct SaveFault {
+    const char *Name;
+    // Makes the fault; the file name the user gives, relative to the folder.
+    std::function<std::string(const QString &folder)> Make;
+    // Runs just before the save and is undone just after it: what the saving process is under.
+    std::function<void()> During;
+    std::function<void()> After;
+    const char *Reason;             // the end of the error box, or null for a save that succeeds
+    QStringList Left;               // what the folder holds afterwards, hidden files too
+    const char *Kept;               // the file the old picture stays in, or null
+    const char *Written = nullptr;  // the file that gets the picture, or null
+    Kind Picked = Kind::File;       // what the name the user picked is afterwards
+};
+
+void PrintTo(const SaveFault &c, std::ostream *os) { *os << c.Name; }
+
+// The superuser writes anywhere: file access is checked as an ordinary user while saving.
+void AsOrdinaryUser() {
+    if (::geteuid() == 0) ::setfsuid(65534);
+}
+void AsItself() {
+    if (::geteuid() == 0) ::setfsuid(0);
+}
+
+const QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::ExeOther;
+const QFile::Permissions kOpen = kReadOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+std::unique_ptr<tw::test::FullDisk> fullDisk;
+
+const SaveFault kSaveFaults[] = {
+    {"full_disk",
+     [](const QString &folder) {
+         QDir(folder).mkdir("disk");
+         fullDisk = std::make_unique<tw::test::FullDisk>(folder.toStdString() + "/disk", "old.png", "the old picture");
+         if (!fullDisk->Made()) return std::string();
+         return std::string("disk/old.png");
+     },
+     {}, {}, "No space left on device", {"old.png"}, "disk/old.png"},
+    {"file_size_limit", [](const QString &folder) { return WriteOldFile(folder + "/old.png") ? "old.png" : ""; },
+     [] {
+         const rlimit limit{2048, RLIM_INFINITY};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+     },
+     [] {
+         const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+         ::setrlimit(RLIMIT_FSIZE, &none);
+     },
+     "File too large", {"old.png"}, "old.png"},
+    {"named_pipe_nobody_reads",
+     [](const QString &folder) {
+         return ::mkfifo(QFile::encodeName(folder + "/pipe.png").constData(), 0600) == 0 ? "pipe.png" : "";
+     },
+     {}, {}, "no program is reading from the pipe", {"pipe.png"}, nullptr, nullptr, Kind::Pipe},
+    {"dangling_link_gets_the_file_it_names",
+     [](const QString &folder) { return QFile::link("new.png", folder + "/link.png") ? "link.png" : ""; },
+     {}, {}, nullptr, {"link.png", "new.png"}, nullptr, "new.png", Kind::Link},
+    {"read_only_file",
+     [](const QString &folder) {
+         return WriteOldFile(folder + "/old.png") && QFile::setPermissions(folder + "/old.png", kReadOnly) &&
+                        QFile::setPermissions(folder, kOpen)
+                    ? "old.png"
+                    : "";
+     },
+     AsOrdinaryUser, AsItself, "Permission denied", {"old.png"}, "old.png"},
+    {"read_only_folder",
+     [](const QString &folder) {
+         return WriteOldFile(folder + "/old.png") && QFile::setPermissions(folder, kReadOnly) ? "old.png" : "";
+     },
+     AsOrdinaryUser, AsItself, "Permission denied", {"old.png"}, "old.png"},
+};
+
+class PictureSaveFaultTest : public PictureExportTest, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    void TearDown() override {
+        fullDisk.reset();
+        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        PictureExportTest::TearDown();
+    }
+    QTemporaryDir folder_;
+};
+
+TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
+    const SaveFault &c = GetParam();
     answer_ = IDYES;
     PressAt(2, clRed, clWhite);
-    QTemporaryDir folder;
-    const QString file = folder.filePath("old.png");
-    ASSERT_TRUE(WriteOldFile(file));
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-    // The superuser writes anywhere: for the save, file access is checked as an ordinary user.
-    const bool root = ::geteuid() == 0;
-    WhenOpen<QFileDialog>([file, root](QFileDialog &dialog) {
-        if (root) ::setfsuid(65534);
+    const std::string name = c.Make(folder_.path());
+    if (fullDisk && !fullDisk->Made()) GTEST_SKIP() << fullDisk->Why();
+    ASSERT_FALSE(name.empty()) << "the fault could not be made";
+    const QString file = folder_.filePath(QString::fromStdString(name));
+    const QString inside = QFileInfo(file).absolutePath();
+    WhenOpen<QFileDialog>([file, c](QFileDialog &dialog) {
+        if (c.During) c.During();
         TypeFileName(dialog, file);
     });
     Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
-    if (root) ::setfsuid(0);
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (c.After) c.After();
 
     const std::vector<Box> errors = ErrorBoxes();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": Permission denied."));
-    EXPECT_EQ(ReadFile(file), "the old picture");
-    EXPECT_EQ(FilesIn(folder.path()), QStringList{"old.png"}) << "a temporary file was left behind";
+    if (c.Reason == nullptr) {
+        EXPECT_TRUE(errors.empty()) << errors.front().Text;
+    } else {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " + c.Reason + "."));
+    }
+    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), "the old picture");
+    if (c.Written != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Written)), Bytes(tw::EncodePicture(Surface())));
+    EXPECT_EQ(FilesIn(inside), c.Left) << "a temporary file was left behind, or a file replaced by another";
+    const QFileInfo picked(file);
+    const Kind kind = picked.isSymLink() ? Kind::Link : picked.isFile() ? Kind::File : Kind::Pipe;
+    EXPECT_TRUE(kind == c.Picked) << "the file the user picked was replaced by one of another kind";
+
+    // The window still answers: the next press draws.
+    PressAt(4, clYellow, clNavy);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 90, clYellow, clNavy)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, PictureSaveFaultTest, ::testing::ValuesIn(kSaveFaults),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(PictureExportTest, LeavingTheDialogSavesNothing) {
     PressAt(0, clBlack, clWhite);
