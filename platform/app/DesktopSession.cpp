@@ -1,11 +1,14 @@
 #include "DesktopSession.h"
 
+#include "win32/WinUser.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -14,10 +17,14 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace tw {
 
@@ -31,6 +38,8 @@ struct Buffered {
 QList<Buffered> *startupMessages = nullptr;
 std::string programName = "Tiltwriter";
 bool displayNamed = false;
+int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t endingSignal = 0;
 bool toolkitLeftStanding = false;
 QtMessageHandler previousHandler = nullptr;
 
@@ -137,6 +146,23 @@ protected:
     }
 };
 
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Only what is safe in a signal handler: the loop hears of the signal through the pipe. A second
+// signal, while the program is still ending after the first, ends it at once.
+void OnEndingSignal(int signal) {
+    if (endingSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    endingSignal = signal;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
 } // namespace
 
 DisplayOpening::DisplayOpening(int argc, char **argv) {
@@ -193,6 +219,25 @@ std::unique_ptr<QObject> KeepFixedSizes() {
     return keeper;
 }
 
+std::unique_ptr<QObject> EndOnSignals() {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        // As closing the main window does, and every dialog or box open over it closes too.
+        PostQuitMessage(0);
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : EndingSignals) ::sigaction(signal, &action, nullptr);
+    return notifier;
+}
+
 bool ToolkitHangsWhenDestroyed() {
     return qApp != nullptr && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -200,6 +245,13 @@ bool ToolkitHangsWhenDestroyed() {
 void LeaveToolkitStanding() { toolkitLeftStanding = true; }
 
 int EndProcess(int status) {
+    if (endingSignal != 0) {
+        // Everything is taken down: now the process ends by the signal, as whoever sent it expects.
+        std::fflush(nullptr);
+        std::signal(endingSignal, SIG_DFL);
+        std::raise(endingSignal);
+        return 128 + endingSignal;
+    }
     if (!toolkitLeftStanding) return status;
     std::fflush(nullptr);
     std::_Exit(status);

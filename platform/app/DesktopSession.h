@@ -30,6 +30,11 @@ public:
 // single font for the toolkit to draw text with.
 void RefuseDisplayWithoutWindow();
 
+// While the returned object lives, SIGTERM, SIGHUP and SIGINT end the program as closing its main
+// window does, every box and dialog over it closing too, so that the program takes down what it
+// made (the folder of a dragged picture's file); EndProcess then ends the process by the signal.
+std::unique_ptr<QObject> EndOnSignals();
+
 // On Wayland, where the window decorations of the toolkit offer Maximise on every window and a
 // compositor may insist on the maximised size, a window of fixed size (minimum = maximum) that is
 // maximised gets back its size at once; the returned object does that until it is freed.
@@ -42,7 +47,8 @@ std::unique_ptr<QObject> KeepFixedSizes();
 bool ToolkitHangsWhenDestroyed();
 void LeaveToolkitStanding();
 // The status to return from main, or, when the toolkit was left standing, the end of the process
-// with that status after standard output and error are flushed.
+// with that status after standard output and error are flushed; after an ending signal, the end
+// of the process by that signal.
 int EndProcess(int status);
 
 } // namespace tw

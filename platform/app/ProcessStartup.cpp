@@ -48,6 +48,7 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
     }
     RefuseDisplayWithoutWindow();
     fixedSizes_ = KeepFixedSizes();
+    endOnSignals_ = EndOnSignals();
     QApplication::setQuitOnLastWindowClosed(false);
     if (settings.PixelsPerInch <= 0)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -67,6 +68,7 @@ ProcessStartup::~ProcessStartup() {
     app_->removeEventFilter(paletteWatcher_.get());
     paletteWatcher_.reset();
     fixedSizes_.reset();
+    endOnSignals_.reset();
     platform_.reset();
     if (ToolkitHangsWhenDestroyed()) {
         // Left standing; EndProcess ends the process without it.
