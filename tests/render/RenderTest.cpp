@@ -1,5 +1,6 @@
 // tiltwriter-render run as a process: its pictures against the window's after the same press,
 // its answers to bad command lines, and what it leaves when it cannot write.
+#include "FullDisk.h"
 #include "PixelProbe.h"
 #include "RenderRun.h"
 #include "Press.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -227,17 +230,80 @@ TEST(RenderTest, TextThatIsNotUtf8IsABadCommandLine) {
     EXPECT_EQ(shell.readAllStandardError(), "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
 }
 
-// What a failed write leaves: the old file as it was, and no other file beside it.
-class RenderWriteFailureTest : public ::testing::Test {
+// Writes that meet a fault of the file system. Each row makes its fault in the test's folder and
+// names the file -o writes; the run gives its status and line, and the folder holds what it should:
+// the old file as it was, nothing beside it.
+enum class Kind { File, Pipe, Link };
+
+struct WriteFault {
+    const char *Name;
+    // Makes the fault; the name given to -o, relative to the folder.
+    std::function<QString(const QString &folder)> Make;
+    std::function<void()> InChild;   // the state the program runs in (a file size limit)
+    bool Unprivileged;               // run as an ordinary user
+    int Status;
+    const char *Reason;              // the end of the line on standard error; null: no line
+    QStringList Left;                // what the folder of the file holds afterwards, hidden files too
+    const char *Kept;                // the file the old picture stays in, or null
+    const char *Written = nullptr;   // the file that gets the picture, or null
+    Kind Named = Kind::File;         // what the name given to -o is afterwards
+};
+
+void PrintTo(const WriteFault &c, std::ostream *os) { *os << c.Name; }
+
+const QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::ExeOther;
+const QFile::Permissions kOpen = kReadOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+bool WriteOld(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("the old picture") == 15;
+}
+
+std::unique_ptr<tw::test::FullDisk> fullDisk;
+
+const WriteFault kWriteFaults[] = {
+    {"full_disk",
+     [](const QString &folder) {
+         QDir(folder).mkdir("disk");
+         fullDisk = std::make_unique<tw::test::FullDisk>(folder.toStdString() + "/disk", "old.png", "the old picture");
+         return fullDisk->Made() ? QString("disk/old.png") : QString();
+     },
+     {}, false, 1, "No space left on device", {"old.png"}, "disk/old.png"},
+    {"file_size_limit", [](const QString &folder) { return WriteOld(folder + "/old.png") ? "old.png" : ""; },
+     [] {
+         // The write stops after its first kilobyte.
+         const rlimit limit{1024, 1024};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+     },
+     false, 1, "File too large", {"old.png"}, "old.png"},
+    {"named_pipe_nobody_reads",
+     [](const QString &folder) { return ::mkfifo(QFile::encodeName(folder + "/pipe.png").constData(), 0600) == 0 ? "pipe.png" : ""; },
+     {}, false, 1, "no program is reading from the pipe", {"pipe.png"}, nullptr, nullptr, Kind::Pipe},
+    {"dangling_link_gets_the_file_it_names",
+     [](const QString &folder) { return QFile::link("new.png", folder + "/link.png") ? "link.png" : ""; },
+     {}, false, 0, nullptr, {"link.png", "new.png"}, nullptr, "new.png", Kind::Link},
+    {"read_only_file",
+     [](const QString &folder) {
+         return WriteOld(folder + "/old.png") && QFile::setPermissions(folder + "/old.png", kReadOnly) &&
+                        QFile::setPermissions(folder, kOpen)
+                    ? "old.png"
+                    : "";
+     },
+     {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
+    {"read_only_folder",
+     [](const QString &folder) { return WriteOld(folder + "/old.png") && QFile::setPermissions(folder, kReadOnly) ? "old.png" : ""; },
+     {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
+    {"missing_folder", [](const QString &folder) { return WriteOld(folder + "/old.png") ? "no/such/folder.png" : ""; },
+     {}, false, 1, "No such file or directory", {"old.png"}, "old.png"},
+};
+
+class RenderWriteFaultTest : public ::testing::TestWithParam<WriteFault> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        old_ = folder_.filePath("old.png");
-        QFile file(old_);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the old picture");
+    void TearDown() override {
+        fullDisk.reset();
+        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void TearDown() override { QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
 
     // Runs the program as an unprivileged user. That user must reach the program, and the build
     // may lie in a folder that only root may enter (a clone under /root): so it runs a copy from a
@@ -255,53 +321,42 @@ protected:
         return Render(arguments, {.Modify = AsUnprivileged, .Program = program});
     }
 
-    void ExpectOldFileAlone() {
-        EXPECT_EQ(ReadFile(old_), "the old picture");
-        EXPECT_EQ(FilesIn(folder_.path()), QStringList{"old.png"});
-    }
-
     QTemporaryDir folder_;
-    QString old_;
 };
 
-TEST_F(RenderWriteFailureTest, AFolderThatCannotBeWrittenGivesStatusOne) {
-    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                           QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    const RenderRun run = RenderUnprivileged({"--text", "a", "--angle", "0", "-o", old_});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
-    ExpectOldFileAlone();
+TEST_P(RenderWriteFaultTest, GivesItsStatusAndLeavesTheFolderAsItShould) {
+    const WriteFault &c = GetParam();
+    ASSERT_TRUE(folder_.isValid());
+    const QString name = c.Make(folder_.path());
+    if (fullDisk && !fullDisk->Made()) GTEST_SKIP() << fullDisk->Why();
+    ASSERT_FALSE(name.isEmpty()) << "the fault could not be made";
+    const QString file = folder_.filePath(name);
+    const QStringList arguments{"--text", "a", "--angle", "0", "-o", file};
+    const RenderRun run = c.Unprivileged ? RenderUnprivileged(arguments) : Render(arguments, {.Modify = c.InChild});
+    EXPECT_EQ(run.Status, c.Status);
+    // Its own lines: under a file size limit fontconfig may also say that it cannot keep its cache.
+    QList<QByteArray> said;
+    for (const QByteArray &line : run.Err.split('\n'))
+        if (line.startsWith("tiltwriter-render: ")) said << line;
+    if (c.Reason == nullptr)
+        EXPECT_TRUE(said.isEmpty()) << run.Err.toStdString();
+    else
+        EXPECT_EQ(said, QList<QByteArray>{("tiltwriter-render: cannot write the picture to " + file + ": " + c.Reason).toUtf8()});
+    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), "the old picture");
+    if (c.Written != nullptr) EXPECT_EQ(QImage::fromData(ReadFile(folder_.filePath(c.Written)), "PNG").size(), QSize(413, 413));
+    const QString inside = QFileInfo(file).absolutePath();
+    EXPECT_EQ(FilesIn(QDir(inside).exists() ? inside : folder_.path()), c.Left) << "a temporary file was left, or a file replaced";
+    const QFileInfo named(file);
+    if (named.exists() || named.isSymLink()) {
+        const Kind kind = named.isSymLink() ? Kind::Link : named.isFile() ? Kind::File : Kind::Pipe;
+        EXPECT_TRUE(kind == c.Named) << "the name given to -o now names a file of another kind";
+    }
 }
 
-TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
-    ASSERT_TRUE(QFile::setPermissions(old_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
-    const RenderRun run = RenderUnprivileged({"--text", "a", "--angle", "0", "-o", old_});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
-    ExpectOldFileAlone();
-}
+INSTANTIATE_TEST_SUITE_P(Faults, RenderWriteFaultTest, ::testing::ValuesIn(kWriteFaults),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
-TEST_F(RenderWriteFailureTest, RunningOutOfRoomHalfwayLeavesTheOldFile) {
-    // A file size limit stops the write after its first kilobyte, as a full disk does.
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, {.Modify = [] {
-        const rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_TRUE(run.Err.contains("File too large")) << run.Err.toStdString();
-    ExpectOldFileAlone();
-}
-
-TEST_F(RenderWriteFailureTest, AMissingFolderGivesStatusOne) {
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", folder_.filePath("no/such/folder.png")});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_TRUE(run.Err.contains("No such file or directory")) << run.Err.toStdString();
-    ExpectOldFileAlone();
-}
-
-TEST_F(RenderWriteFailureTest, AFullStandardOutputGivesStatusOne) {
+TEST(RenderTest, AFullStandardOutputGivesStatusOne) {
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", "-"}, {.StdoutFile = "/dev/full"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "tiltwriter-render: cannot write the picture to standard output: No space left on device\n");
