@@ -48,6 +48,7 @@ RenderRun Render(const QStringList &arguments, const RenderInput &input) {
     process.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("FONTCONFIG_FILE", FontConfigFile());
+    for (const QString &setting : input.Environment) environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
     process.setProcessEnvironment(environment);
     if (input.Modify) process.setChildProcessModifier(input.Modify);
     if (!input.StdoutFile.isEmpty()) process.setStandardOutputFile(input.StdoutFile);

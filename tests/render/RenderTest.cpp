@@ -230,6 +230,49 @@ TEST(RenderTest, TextThatIsNotUtf8IsABadCommandLine) {
     EXPECT_EQ(shell.readAllStandardError(), "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
 }
 
+// The font error names the face asked for, 標楷體, which the drawing core holds in code page 950:
+// on standard error it is in the character set of the user's locale.
+struct TerminalCase {
+    const char *Name;
+    const char *Locale;
+    QByteArray FaceName; // as the locale's character set writes 標楷體
+};
+
+void PrintTo(const TerminalCase &c, std::ostream *os) { *os << c.Name; }
+
+class RenderFontErrorTest : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(RenderFontErrorTest, NamesTheFaceInTheTerminalsCharacterSet) {
+    const TerminalCase &c = GetParam();
+    QTemporaryDir world;
+    // No font at all, and the Traditional Chinese locale in Big5 made here, since few machines
+    // have it.
+    WriteFile(world.filePath("fonts.conf"), QString("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                                    "<fontconfig><cachedir>%1</cachedir></fontconfig>\n")
+                                                .arg(world.filePath("cache"))
+                                                .toUtf8());
+    if (QByteArray(c.Locale) == "zh_TW.BIG5") {
+        QProcess localedef;
+        localedef.start("localedef", {"-i", "zh_TW", "-f", "BIG5", world.filePath("zh_TW.BIG5")});
+        ASSERT_TRUE(localedef.waitForFinished(60000) && localedef.exitCode() == 0)
+            << "localedef cannot make zh_TW.BIG5: " << localedef.readAllStandardError().toStdString();
+    }
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", world.filePath("out.png")},
+                                 {.Environment = {"FONTCONFIG_FILE=" + world.filePath("fonts.conf"), "LOCPATH=" + world.path(),
+                                                  QString("LC_ALL=") + c.Locale}});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "tiltwriter-render: cannot draw the picture: No TrueType font can draw the text: neither " + c.FaceName +
+                           " nor any other TrueType font is installed. The package fonts-arphic-ukai (or "
+                           "fonts-arphic-bkai00mp) provides the Kai face.\n");
+    EXPECT_FALSE(QFile::exists(world.filePath("out.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RenderFontErrorTest,
+                         ::testing::Values(TerminalCase{"utf8", "C.UTF-8", "\xE6\xA8\x99\xE6\xA5\xB7\xE9\xAB\x94"},
+                                           TerminalCase{"big5", "zh_TW.BIG5", "\xBC\xD0\xB7\xA2\xC5\xE9"},
+                                           TerminalCase{"ascii_holds_none_of_it", "C", "???"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
 // Writes that meet a fault of the file system. Each row makes its fault in the test's folder and
 // names the file -o writes; the run gives its status and line, and the folder holds what it should:
 // the old file as it was, nothing beside it.
