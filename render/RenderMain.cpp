@@ -53,6 +53,12 @@ int Fail(int status, const std::string &message) {
     return status;
 }
 
+// The status after writing what to standard output: a failure to write is said, as for a picture.
+int WroteToStandardOutput(const char *what) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return Written;
+    return Fail(NotWritten, std::string("cannot write ") + what + " to standard output: " + std::strerror(errno));
+}
+
 // Text of the drawing core (the ANSI code page: the face name 標楷體 in a font error) as the
 // user's terminal shows it: in the character set of the locale, each character it cannot hold
 // as '?'.
@@ -171,11 +177,11 @@ int main(int argc, char **argv) {
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
         std::fputs(tw::RenderUsage().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        return WroteToStandardOutput("the help");
     }
     if (options->Do == tw::RenderOptions::Action::Version) {
         std::fputs("tiltwriter-render " TILTWRITER_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        return WroteToStandardOutput("the version");
     }
     if (options->TextFile) {
         const std::string &file = *options->TextFile;

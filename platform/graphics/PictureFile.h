@@ -13,9 +13,10 @@ struct PngText {
     std::string Value;
 };
 
-// The text chunks that describe a picture, from its note: "String" (the text drawn, as UTF-8),
-// "Angle" (degrees), "Font Color" and "Background Color" (colour identifiers such as clRed, or
-// $00BBGGRR for a colour without one), each only when the picture shows it, and "Software".
+// The text chunks that describe a picture, from its note: "String" (the text drawn, as UTF-8, a
+// NUL in it as U+FFFD), "Angle" (degrees), "Font Color" and "Background Color" (colour
+// identifiers such as clRed, or $00BBGGRR for a colour without one), each only when the picture
+// shows it, and "Software".
 std::vector<PngText> DescribePicture(const TBitmap &picture);
 
 // The picture as a PNG file: 8-bit RGB, its own size, every pixel as it is, with the text chunks

@@ -479,6 +479,13 @@ const NameCase kNames[] = {
 INSTANTIATE_TEST_SUITE_P(Names, PictureFileNameTest, ::testing::ValuesIn(kNames),
                          [](const auto &info) { return std::string(info.param.Name); });
 
+TEST(PictureFileTest, TheStringChunkHoldsAllTheStringAlsoPastANul) {
+    Surface surface;
+    Press(surface.bitmap, 30, clBlack, clWhite, AnsiString("ab\0cd", 5));
+    const QByteArray png = Bytes(tw::EncodePicture(surface.bitmap));
+    EXPECT_EQ(QImage::fromData(png, "PNG").text("String"), QString::fromUtf8("ab\uFFFDcd"));
+}
+
 TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
     Surface surface;
     EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Tiltwriter.png");

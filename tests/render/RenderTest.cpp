@@ -202,7 +202,11 @@ const BadCommandLine kBadCommandLines[] = {
     {"nothing_at_all", {}, "missing --text"},
     {"no_angle", {"--text", "a", "-o", "OUT"}, "missing --angle"},
     {"no_output", {"--text", "a", "--angle", "0"}, "missing -o"},
-    {"unknown_option", {"--text", "a", "--angle", "0", "--size", "12", "-o", "OUT"}, "unknown option --size"},
+    {"unknown_option", {"--text", "a", "--angle", "0", "--size", "12", "-o", "OUT"}, "unknown option '--size'"},
+    {"unknown_option_with_a_newline_and_an_escape", {"--text", "a", "--angle", "0", "--x\n\x1b[2J", "-o", "OUT"},
+     "unknown option '--x\\n\\x1b[2J'"},
+    {"stray_argument_with_a_newline", {"--text", "a", "--angle", "0", "two\nlines", "-o", "OUT"},
+     "unexpected argument 'two\\nlines'"},
     {"stray_argument", {"--text", "a", "--angle", "0", "extra", "-o", "OUT"}, "unexpected argument 'extra'"},
     {"value_missing_at_the_end", {"--text", "a", "-o", "OUT", "--angle"}, "--angle needs a value"},
     {"fractional_angle", {"--text", "a", "--angle", "45.5", "-o", "OUT"}, "'45.5' is not an integer"},
@@ -398,6 +402,15 @@ TEST_P(RenderWriteFaultTest, GivesItsStatusAndLeavesTheFolderAsItShould) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, RenderWriteFaultTest, ::testing::ValuesIn(kWriteFaults),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(RenderTest, HelpAndVersionThatCannotBeWrittenSaySo) {
+    for (const char *option : {"--help", "--version"}) {
+        const RenderRun run = Render({option}, {.StdoutFile = "/dev/full"});
+        EXPECT_EQ(run.Status, 1) << option;
+        EXPECT_EQ(run.Err, QByteArray("tiltwriter-render: cannot write the ") + (option == std::string("--help") ? "help" : "version") +
+                               " to standard output: No space left on device\n");
+    }
+}
 
 TEST(RenderTest, AFullStandardOutputGivesStatusOne) {
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", "-"}, {.StdoutFile = "/dev/full"});
