@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -320,7 +322,8 @@ struct SaveFault {
     // Runs just before the save and is undone just after it: what the saving process is under.
     std::function<void()> During;
     std::function<void()> After;
-    const char *Reason;             // the end of the error box, or null for a save that succeeds
+    int Error;                      // the system's reason at the end of the error box, or 0
+    const char *Reason;             // else the program's own reason, or null for a save that succeeds
     QStringList Left;               // what the folder holds afterwards, hidden files too
     const char *Kept;               // the file the old picture stays in, or null
     const char *Written = nullptr;  // the file that gets the picture, or null
@@ -351,7 +354,7 @@ const SaveFault kSaveFaults[] = {
          if (!fullDisk->Made()) return std::string();
          return std::string("disk/old.png");
      },
-     {}, {}, "No space left on device", {"old.png"}, "disk/old.png"},
+     {}, {}, ENOSPC, nullptr, {"old.png"}, "disk/old.png"},
     {"file_size_limit", [](const QString &folder) { return WriteOldFile(folder + "/old.png") ? "old.png" : ""; },
      [] {
          const rlimit limit{2048, RLIM_INFINITY};
@@ -361,15 +364,15 @@ const SaveFault kSaveFaults[] = {
          const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
          ::setrlimit(RLIMIT_FSIZE, &none);
      },
-     "File too large", {"old.png"}, "old.png"},
+     EFBIG, nullptr, {"old.png"}, "old.png"},
     {"named_pipe_nobody_reads",
      [](const QString &folder) {
          return ::mkfifo(QFile::encodeName(folder + "/pipe.png").constData(), 0600) == 0 ? "pipe.png" : "";
      },
-     {}, {}, "no program is reading from the pipe", {"pipe.png"}, nullptr, nullptr, Kind::Pipe},
+     {}, {}, 0, "no program is reading from the pipe", {"pipe.png"}, nullptr, nullptr, Kind::Pipe},
     {"dangling_link_gets_the_file_it_names",
      [](const QString &folder) { return QFile::link("new.png", folder + "/link.png") ? "link.png" : ""; },
-     {}, {}, nullptr, {"link.png", "new.png"}, nullptr, "new.png", Kind::Link},
+     {}, {}, 0, nullptr, {"link.png", "new.png"}, nullptr, "new.png", Kind::Link},
     {"read_only_file",
      [](const QString &folder) {
          return WriteOldFile(folder + "/old.png") && QFile::setPermissions(folder + "/old.png", kReadOnly) &&
@@ -377,12 +380,12 @@ const SaveFault kSaveFaults[] = {
                     ? "old.png"
                     : "";
      },
-     AsOrdinaryUser, AsItself, "Permission denied", {"old.png"}, "old.png"},
+     AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
     {"read_only_folder",
      [](const QString &folder) {
          return WriteOldFile(folder + "/old.png") && QFile::setPermissions(folder, kReadOnly) ? "old.png" : "";
      },
-     AsOrdinaryUser, AsItself, "Permission denied", {"old.png"}, "old.png"},
+     AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
 };
 
 class PictureSaveFaultTest : public PictureExportTest, public ::testing::WithParamInterface<SaveFault> {
@@ -412,11 +415,13 @@ TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
     if (c.After) c.After();
 
     const std::vector<Box> errors = ErrorBoxes();
-    if (c.Reason == nullptr) {
+    if (c.Error == 0 && c.Reason == nullptr) {
         EXPECT_TRUE(errors.empty()) << errors.front().Text;
     } else {
+        // The system's reason in the user's language, as the system words it.
+        const QString reason = c.Error != 0 ? QString::fromLocal8Bit(std::strerror(c.Error)) : QString(c.Reason);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " + c.Reason + "."));
+        EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " + reason + "."));
     }
     if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), "the old picture");
     if (c.Written != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Written)), Bytes(tw::EncodePicture(Surface())));

@@ -1,19 +1,20 @@
-// The gui tests of the program's own window run with real widgets on Qt's offscreen platform, with
-// the application object made as the program's start-up makes it.
+// The gui tests of the program's own window run in a world of their own (TestWorld) with real
+// widgets on Qt's offscreen platform, on a screen of a given size, with the application object
+// made as the program's start-up makes it.
 #include "FullDisk.h"
 #include "TestPlatform.h"
+#include "TestWorld.h"
 #include "app/Application.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char **argv) {
+    tw::test::TestWorld world;
     // Before any thread starts: the full disks of the write tests are mounted for this process
     // alone.
     tw::test::OwnMountPoints();
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tw::test::GiveTheOffscreenScreen();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qt(argc, argv);
     tw::test::TestPlatform platform;

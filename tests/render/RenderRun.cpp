@@ -51,6 +51,7 @@ RenderRun Render(const QStringList &arguments, const RenderInput &input) {
     for (const QString &setting : input.Environment) environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
     process.setProcessEnvironment(environment);
     if (input.Modify) process.setChildProcessModifier(input.Modify);
+    if (!input.WorkingDirectory.isEmpty()) process.setWorkingDirectory(input.WorkingDirectory);
     if (!input.StdoutFile.isEmpty()) process.setStandardOutputFile(input.StdoutFile);
     process.start();
     RenderRun run;
