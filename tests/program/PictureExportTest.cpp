@@ -1,10 +1,10 @@
 // The picture leaving the program's window: its context menu, the clipboard, the saved file and
 // the keys, with the real file dialog driven as a user drives it.
-#include "FullDisk.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "TestPlatform.h"
 #include "Unit1.h"
+#include "WriteFaults.h"
 #include "app/Application.h"
 #include "controls/PictureExport.h"
 #include "controls/QtBridge.h"
@@ -317,8 +317,7 @@ enum class Kind { File, Pipe, Link };
 
 struct SaveFault {
     const char *Name;
-    // Makes the fault; the file name the user gives, relative to the folder.
-    std::function<std::string(const QString &folder)> Make;
+    tw::test::WriteFault Fault;
     // Runs just before the save and is undone just after it: what the saving process is under.
     std::function<void()> During;
     std::function<void()> After;
@@ -340,61 +339,30 @@ void AsItself() {
     if (::geteuid() == 0) ::setfsuid(0);
 }
 
-const QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                     QFile::ReadOther | QFile::ExeOther;
-const QFile::Permissions kOpen = kReadOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+void UnderASizeLimit() {
+    const rlimit limit{2048, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+void WithoutASizeLimit() {
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
 
-std::unique_ptr<tw::test::FullDisk> fullDisk;
+using tw::test::WriteFault;
 
 const SaveFault kSaveFaults[] = {
-    {"full_disk",
-     [](const QString &folder) {
-         QDir(folder).mkdir("disk");
-         fullDisk = std::make_unique<tw::test::FullDisk>(folder.toStdString() + "/disk", "old.png", "the old picture");
-         if (!fullDisk->Made()) return std::string();
-         return std::string("disk/old.png");
-     },
-     {}, {}, ENOSPC, nullptr, {"old.png"}, "disk/old.png"},
-    {"file_size_limit", [](const QString &folder) { return WriteOldFile(folder + "/old.png") ? "old.png" : ""; },
-     [] {
-         const rlimit limit{2048, RLIM_INFINITY};
-         ::setrlimit(RLIMIT_FSIZE, &limit);
-     },
-     [] {
-         const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
-         ::setrlimit(RLIMIT_FSIZE, &none);
-     },
-     EFBIG, nullptr, {"old.png"}, "old.png"},
-    {"named_pipe_nobody_reads",
-     [](const QString &folder) {
-         return ::mkfifo(QFile::encodeName(folder + "/pipe.png").constData(), 0600) == 0 ? "pipe.png" : "";
-     },
-     {}, {}, 0, "no program is reading from the pipe", {"pipe.png"}, nullptr, nullptr, Kind::Pipe},
-    {"dangling_link_gets_the_file_it_names",
-     [](const QString &folder) { return QFile::link("new.png", folder + "/link.png") ? "link.png" : ""; },
-     {}, {}, 0, nullptr, {"link.png", "new.png"}, nullptr, "new.png", Kind::Link},
-    {"read_only_file",
-     [](const QString &folder) {
-         return WriteOldFile(folder + "/old.png") && QFile::setPermissions(folder + "/old.png", kReadOnly) &&
-                        QFile::setPermissions(folder, kOpen)
-                    ? "old.png"
-                    : "";
-     },
-     AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
-    {"read_only_folder",
-     [](const QString &folder) {
-         return WriteOldFile(folder + "/old.png") && QFile::setPermissions(folder, kReadOnly) ? "old.png" : "";
-     },
-     AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
+    {"full_disk", WriteFault::FullDisk, {}, {}, ENOSPC, nullptr, {"old.png"}, "disk/old.png"},
+    {"file_size_limit", WriteFault::FileSizeLimit, UnderASizeLimit, WithoutASizeLimit, EFBIG, nullptr, {"old.png"}, "old.png"},
+    {"named_pipe_nobody_reads", WriteFault::UnreadPipe, {}, {}, 0, "no program is reading from the pipe", {"pipe.png"},
+     nullptr, nullptr, Kind::Pipe},
+    {"dangling_link_gets_the_file_it_names", WriteFault::DanglingLink, {}, {}, 0, nullptr, {"link.png", "new.png"},
+     nullptr, "new.png", Kind::Link},
+    {"read_only_file", WriteFault::ReadOnlyFile, AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
+    {"read_only_folder", WriteFault::ReadOnlyFolder, AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
 };
 
 class PictureSaveFaultTest : public PictureExportTest, public ::testing::WithParamInterface<SaveFault> {
 protected:
-    void TearDown() override {
-        fullDisk.reset();
-        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        PictureExportTest::TearDown();
-    }
     QTemporaryDir folder_;
 };
 
@@ -402,10 +370,10 @@ TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
     const SaveFault &c = GetParam();
     answer_ = IDYES;
     PressAt(2, clRed, clWhite);
-    const std::string name = c.Make(folder_.path());
-    if (fullDisk && !fullDisk->Made()) GTEST_SKIP() << fullDisk->Why();
-    ASSERT_FALSE(name.empty()) << "the fault could not be made";
-    const QString file = folder_.filePath(QString::fromStdString(name));
+    const tw::test::FaultyFolder faulty(folder_.path().toStdString(), c.Fault);
+    if (faulty.Unavailable()) GTEST_SKIP() << faulty.Why();
+    ASSERT_FALSE(faulty.Name().empty()) << "the fault could not be made: " << faulty.Why();
+    const QString file = folder_.filePath(QString::fromStdString(faulty.Name()));
     const QString inside = QFileInfo(file).absolutePath();
     WhenOpen<QFileDialog>([file, c](QFileDialog &dialog) {
         if (c.During) c.During();
@@ -423,7 +391,7 @@ TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " + reason + "."));
     }
-    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), "the old picture");
+    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), tw::test::FaultyFolder::OldPicture);
     if (c.Written != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Written)), Bytes(tw::EncodePicture(Surface())));
     EXPECT_EQ(FilesIn(inside), c.Left) << "a temporary file was left behind, or a file replaced by another";
     const QFileInfo picked(file);

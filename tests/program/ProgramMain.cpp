@@ -1,7 +1,7 @@
 // The gui tests of the program's own window run in a world of their own (TestWorld) with real
 // widgets on Qt's offscreen platform, on a screen of a given size, with the application object
 // made as the program's start-up makes it.
-#include "FullDisk.h"
+#include "WriteFaults.h"
 #include "TestPlatform.h"
 #include "TestWorld.h"
 #include "app/Application.h"

@@ -1,11 +1,11 @@
 // tiltwriter-render run as a process: its pictures against the window's after the same press,
 // its answers to bad command lines, and what it leaves when it cannot write.
-#include "FullDisk.h"
 #include "PixelProbe.h"
 #include "RenderRun.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "Unit1.h"
+#include "WriteFaults.h"
 #include "app/Application.h"
 #include "controls/QtBridge.h"
 #include "graphics/PictureFile.h"
@@ -282,10 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, RenderFontErrorTest,
 // the old file as it was, nothing beside it.
 enum class Kind { File, Pipe, Link };
 
-struct WriteFault {
+struct WriteFaultCase {
     const char *Name;
-    // Makes the fault; the name given to -o, relative to the folder.
-    std::function<QString(const QString &folder)> Make;
+    tw::test::WriteFault Fault;
     std::function<void()> InChild;   // the state the program runs in (a file size limit)
     bool Unprivileged;               // run as an ordinary user
     int Status;
@@ -296,62 +295,30 @@ struct WriteFault {
     Kind Named = Kind::File;         // what the name given to -o is afterwards
 };
 
-void PrintTo(const WriteFault &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const WriteFaultCase &c, std::ostream *os) { *os << c.Name; }
 
-const QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                     QFile::ReadOther | QFile::ExeOther;
-const QFile::Permissions kOpen = kReadOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-
-bool WriteOld(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("the old picture") == 15;
+// The write stops after its first kilobyte.
+void UnderASizeLimit() {
+    const rlimit limit{1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-std::unique_ptr<tw::test::FullDisk> fullDisk;
+using tw::test::WriteFault;
 
-const WriteFault kWriteFaults[] = {
-    {"full_disk",
-     [](const QString &folder) {
-         QDir(folder).mkdir("disk");
-         fullDisk = std::make_unique<tw::test::FullDisk>(folder.toStdString() + "/disk", "old.png", "the old picture");
-         return fullDisk->Made() ? QString("disk/old.png") : QString();
-     },
-     {}, false, 1, "No space left on device", {"old.png"}, "disk/old.png"},
-    {"file_size_limit", [](const QString &folder) { return WriteOld(folder + "/old.png") ? "old.png" : ""; },
-     [] {
-         // The write stops after its first kilobyte.
-         const rlimit limit{1024, 1024};
-         ::setrlimit(RLIMIT_FSIZE, &limit);
-     },
-     false, 1, "File too large", {"old.png"}, "old.png"},
-    {"named_pipe_nobody_reads",
-     [](const QString &folder) { return ::mkfifo(QFile::encodeName(folder + "/pipe.png").constData(), 0600) == 0 ? "pipe.png" : ""; },
-     {}, false, 1, "no program is reading from the pipe", {"pipe.png"}, nullptr, nullptr, Kind::Pipe},
-    {"dangling_link_gets_the_file_it_names",
-     [](const QString &folder) { return QFile::link("new.png", folder + "/link.png") ? "link.png" : ""; },
-     {}, false, 0, nullptr, {"link.png", "new.png"}, nullptr, "new.png", Kind::Link},
-    {"read_only_file",
-     [](const QString &folder) {
-         return WriteOld(folder + "/old.png") && QFile::setPermissions(folder + "/old.png", kReadOnly) &&
-                        QFile::setPermissions(folder, kOpen)
-                    ? "old.png"
-                    : "";
-     },
-     {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
-    {"read_only_folder",
-     [](const QString &folder) { return WriteOld(folder + "/old.png") && QFile::setPermissions(folder, kReadOnly) ? "old.png" : ""; },
-     {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
-    {"missing_folder", [](const QString &folder) { return WriteOld(folder + "/old.png") ? "no/such/folder.png" : ""; },
-     {}, false, 1, "No such file or directory", {"old.png"}, "old.png"},
+const WriteFaultCase kWriteFaults[] = {
+    {"full_disk", WriteFault::FullDisk, {}, false, 1, "No space left on device", {"old.png"}, "disk/old.png"},
+    {"file_size_limit", WriteFault::FileSizeLimit, UnderASizeLimit, false, 1, "File too large", {"old.png"}, "old.png"},
+    {"named_pipe_nobody_reads", WriteFault::UnreadPipe, {}, false, 1, "no program is reading from the pipe", {"pipe.png"},
+     nullptr, nullptr, Kind::Pipe},
+    {"dangling_link_gets_the_file_it_names", WriteFault::DanglingLink, {}, false, 0, nullptr, {"link.png", "new.png"},
+     nullptr, "new.png", Kind::Link},
+    {"read_only_file", WriteFault::ReadOnlyFile, {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
+    {"read_only_folder", WriteFault::ReadOnlyFolder, {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
+    {"missing_folder", WriteFault::MissingFolder, {}, false, 1, "No such file or directory", {"old.png"}, "old.png"},
 };
 
-class RenderWriteFaultTest : public ::testing::TestWithParam<WriteFault> {
+class RenderWriteFaultTest : public ::testing::TestWithParam<WriteFaultCase> {
 protected:
-    void TearDown() override {
-        fullDisk.reset();
-        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
     // Runs the program as an unprivileged user. That user must reach the program, and the build
     // may lie in a folder that only root may enter (a clone under /root): so it runs a copy from a
     // folder that anyone may enter.
@@ -372,12 +339,12 @@ protected:
 };
 
 TEST_P(RenderWriteFaultTest, GivesItsStatusAndLeavesTheFolderAsItShould) {
-    const WriteFault &c = GetParam();
+    const WriteFaultCase &c = GetParam();
     ASSERT_TRUE(folder_.isValid());
-    const QString name = c.Make(folder_.path());
-    if (fullDisk && !fullDisk->Made()) GTEST_SKIP() << fullDisk->Why();
-    ASSERT_FALSE(name.isEmpty()) << "the fault could not be made";
-    const QString file = folder_.filePath(name);
+    const tw::test::FaultyFolder faulty(folder_.path().toStdString(), c.Fault);
+    if (faulty.Unavailable()) GTEST_SKIP() << faulty.Why();
+    ASSERT_FALSE(faulty.Name().empty()) << "the fault could not be made: " << faulty.Why();
+    const QString file = folder_.filePath(QString::fromStdString(faulty.Name()));
     const QStringList arguments{"--text", "a", "--angle", "0", "-o", file};
     const RenderRun run = c.Unprivileged ? RenderUnprivileged(arguments) : Render(arguments, {.Modify = c.InChild});
     EXPECT_EQ(run.Status, c.Status);
@@ -389,7 +356,7 @@ TEST_P(RenderWriteFaultTest, GivesItsStatusAndLeavesTheFolderAsItShould) {
         EXPECT_TRUE(said.isEmpty()) << run.Err.toStdString();
     else
         EXPECT_EQ(said, QList<QByteArray>{("tiltwriter-render: cannot write the picture to " + file + ": " + c.Reason).toUtf8()});
-    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), "the old picture");
+    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), tw::test::FaultyFolder::OldPicture);
     if (c.Written != nullptr) EXPECT_EQ(QImage::fromData(ReadFile(folder_.filePath(c.Written)), "PNG").size(), QSize(413, 413));
     const QString inside = QFileInfo(file).absolutePath();
     EXPECT_EQ(FilesIn(QDir(inside).exists() ? inside : folder_.path()), c.Left) << "a temporary file was left, or a file replaced";
