@@ -6,8 +6,8 @@
 #include "Unit1.h"
 #include "WriteFaults.h"
 #include "app/Application.h"
-#include "controls/PictureExport.h"
-#include "controls/QtBridge.h"
+#include "controls/qt/PictureExport.h"
+#include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
 #include "win32/WinUser.h"
 

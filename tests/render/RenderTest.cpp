@@ -7,7 +7,7 @@
 #include "Unit1.h"
 #include "WriteFaults.h"
 #include "app/Application.h"
-#include "controls/QtBridge.h"
+#include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
 
 #include <QApplication>
