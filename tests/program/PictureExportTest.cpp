@@ -1,5 +1,6 @@
 // The picture leaving the program's window: its context menu, the clipboard, the saved file and
 // the keys, with the real file dialog driven as a user drives it.
+#include "FormTest.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "TestPlatform.h"
@@ -39,11 +40,6 @@
 #include <vector>
 
 namespace {
-
-struct Box {
-    std::string Text;
-    UINT Flags;
-};
 
 QByteArray ReadFile(const QString &path) {
     QFile file(path);
@@ -101,17 +97,10 @@ void WhenOpen(std::function<void(T &)> action) {
     Waiting().push_back(std::move(timer));
 }
 
-class PictureExportTest : public ::testing::Test {
+class PictureExportTest : public FormTest {
 protected:
     void SetUp() override {
-        platform_.emplace(tw::test::WithMessageBox([this](const AnsiString &text, const AnsiString &, UINT flags) {
-            boxes_.push_back({text, flags});
-            return (flags & 0x0F) == MB_YESNO ? answer_ : IDOK;
-        }));
-        Application->CreateForm<TForm1>(&Form1);
-        Form1->Show();
-        Form1->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+        CreateShown();
         QGuiApplication::clipboard()->clear();
         // A dialog that no step of the test expects would wait for ever: after a few seconds it
         // is closed, and the test fails.
@@ -130,9 +119,7 @@ protected:
         watchdog_.stop();
         for (const auto &timer : Waiting()) EXPECT_FALSE(timer->isActive()) << "a dialog the test waited for never opened";
         Waiting().clear();
-        delete Form1;
-        Form1 = nullptr;
-        platform_.reset();
+        FormTest::TearDown();
     }
 
     // A key pressed in the window, once it is the active one again (a dialog closed a moment ago
@@ -182,19 +169,9 @@ protected:
         return *proposed;
     }
 
-    std::vector<Box> ErrorBoxes() const {
-        std::vector<Box> errors;
-        for (const Box &box : boxes_)
-            if ((box.Flags & 0xF0) == MB_ICONERROR) errors.push_back(box);
-        return errors;
-    }
-
-    std::vector<Box> boxes_;
-    int answer_ = IDNO;
     QTimer watchdog_;
     QWidget *lastOpen_ = nullptr;
     int openTicks_ = 0;
-    std::optional<tw::test::TestPlatform> platform_;
 };
 
 TEST_F(PictureExportTest, TheDrawingAreaHasAContextMenuWithCopyAndSave) {
@@ -207,7 +184,7 @@ TEST_F(PictureExportTest, TheDrawingAreaHasAContextMenuWithCopyAndSave) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), ImageWidget()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(ImageWidget(), &event);
     EXPECT_EQ(*entries, QStringList({"Copy Picture | Ctrl+Shift+C", QString::fromUtf8("Save Picture As… | Ctrl+S")}));
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 TEST_F(PictureExportTest, CopyPutsTheSurfaceOnTheClipboardAsPngAndAsAnImage) {
@@ -227,7 +204,7 @@ TEST_F(PictureExportTest, CopyPutsTheSurfaceOnTheClipboardAsPngAndAsAnImage) {
     EXPECT_EQ(png.text("Background Color"), "clNavy");
     ASSERT_TRUE(data->hasImage());
     EXPECT_EQ(DifferingShownPixels(qvariant_cast<QImage>(data->imageData()), 0, 0, Surface()), 0);
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 TEST_F(PictureExportTest, TheTextFieldsKeepCtrlCAndCtrlShiftCCopiesThePicture) {
@@ -265,7 +242,7 @@ TEST_F(PictureExportTest, SaveWritesThePngOfTheSurfaceUnderTheNameItProposes) {
     EXPECT_EQ(image.text("Background Color"), "clGreen");
     EXPECT_EQ(saved, Bytes(tw::EncodePicture(Surface())));
     EXPECT_EQ(FilesIn(folder.path()), QStringList{"saved.png"}) << "something else was left in the folder";
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 
     // A name without an ending gets ".png", and the dialog opens next in the same folder.
     SaveWithKeys(folder.filePath("second"));
@@ -285,7 +262,7 @@ void PrintTo(const ReplaceCase &c, std::ostream *os) { *os << c.Name; }
 class PictureReplaceTest : public PictureExportTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
 TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
-    answer_ = GetParam().Answer;
+    Boxes().AnswerQuestionsWith(GetParam().Answer);
     PressAt(4, clBlue, clWhite);
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
@@ -296,9 +273,9 @@ TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
         TypeFileName(dialog, file);
     });
     Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].Text, "\"old.png\" already exists.\nDo you want to replace it?");
-    EXPECT_EQ(boxes_[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) << "not a question whose default is No";
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown()[0].Text, "\"old.png\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(Boxes().Shown()[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) << "not a question whose default is No";
     if (GetParam().Replaced)
         EXPECT_EQ(ReadFile(file), Bytes(tw::EncodePicture(Surface())));
     else
@@ -340,7 +317,7 @@ void AsItself() {
 }
 
 void UnderASizeLimit() {
-    const rlimit limit{2048, RLIM_INFINITY};
+    const rlimit limit{256, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 void WithoutASizeLimit() {
@@ -368,7 +345,7 @@ protected:
 
 TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
     const SaveFault &c = GetParam();
-    answer_ = IDYES;
+    Boxes().AnswerQuestionsWith(IDYES);
     PressAt(2, clRed, clWhite);
     const tw::test::FaultyFolder faulty(folder_.path().toStdString(), c.Fault);
     if (faulty.Unavailable()) GTEST_SKIP() << faulty.Why();
@@ -382,7 +359,7 @@ TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
     Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
     if (c.After) c.After();
 
-    const std::vector<Box> errors = ErrorBoxes();
+    const std::vector<ShownBox> errors = Boxes().Errors();
     if (c.Error == 0 && c.Reason == nullptr) {
         EXPECT_TRUE(errors.empty()) << errors.front().Text;
     } else {
@@ -415,7 +392,7 @@ TEST_F(PictureExportTest, LeavingTheDialogSavesNothing) {
     });
     Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 struct NameCase {

@@ -1,5 +1,6 @@
 // tiltwriter-render run as a process: its pictures against the window's after the same press,
 // its answers to bad command lines, and what it leaves when it cannot write.
+#include "ChildProcess.h"
 #include "PixelProbe.h"
 #include "RenderRun.h"
 #include "Press.h"
@@ -19,7 +20,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -224,14 +224,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RenderBadCommandLineTest, ::testing::Valu
                          [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(RenderTest, TextThatIsNotUtf8IsABadCommandLine) {
-    // Latin-1 "Grüße": 0xFC and 0xDF are not UTF-8. QProcess passes its arguments as UTF-8, so
-    // the shell makes the raw bytes.
-    QProcess shell;
-    shell.start("/bin/sh", {"-c", QString("'%1' --text \"$(printf 'Gr\\374\\337e')\" --angle 0 -o -").arg(RENDER_EXE)});
-    ASSERT_TRUE(shell.waitForFinished(30000));
-    EXPECT_EQ(shell.exitCode(), 2);
-    EXPECT_TRUE(shell.readAllStandardOutput().isEmpty());
-    EXPECT_EQ(shell.readAllStandardError(), "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
+    // Latin-1 "Grüße": 0xFC and 0xDF are not UTF-8.
+    const tw::test::Outcome run = tw::test::Run({{RENDER_EXE, "--text", "Gr\xFC\xDF" "e", "--angle", "0", "-o", "-"}, {}, {}});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(run.Out.empty());
+    EXPECT_EQ(run.Err, "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
 }
 
 // The font error names the face asked for, 標楷體, which the drawing core holds in code page 950:
@@ -256,10 +253,9 @@ TEST_P(RenderFontErrorTest, NamesTheFaceInTheTerminalsCharacterSet) {
                                                 .arg(world.filePath("cache"))
                                                 .toUtf8());
     if (QByteArray(c.Locale) == "zh_TW.BIG5") {
-        QProcess localedef;
-        localedef.start("localedef", {"-i", "zh_TW", "-f", "BIG5", world.filePath("zh_TW.BIG5")});
-        ASSERT_TRUE(localedef.waitForFinished(60000) && localedef.exitCode() == 0)
-            << "localedef cannot make zh_TW.BIG5: " << localedef.readAllStandardError().toStdString();
+        const tw::test::Outcome made =
+            tw::test::Run({{"localedef", "-i", "zh_TW", "-f", "BIG5", world.filePath("zh_TW.BIG5").toStdString()}, {}, {}}, 60);
+        ASSERT_EQ(made.Status, 0) << "localedef cannot make zh_TW.BIG5: " << made.Err;
     }
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", world.filePath("out.png")},
                                  {.Environment = {"FONTCONFIG_FILE=" + world.filePath("fonts.conf"), "LOCPATH=" + world.path(),
@@ -297,9 +293,9 @@ struct WriteFaultCase {
 
 void PrintTo(const WriteFaultCase &c, std::ostream *os) { *os << c.Name; }
 
-// The write stops after its first kilobyte.
+// The write stops after its first 256 bytes.
 void UnderASizeLimit() {
-    const rlimit limit{1024, 1024};
+    const rlimit limit{256, 256};
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
