@@ -316,8 +316,11 @@ void AsItself() {
     if (::geteuid() == 0) ::setfsuid(0);
 }
 
+// Half the picture's file: the save stops halfway, while what the file dialog writes of its own
+// (its settings, a few hundred bytes) still fits.
+rlim_t sizeLimit = 0;
 void UnderASizeLimit() {
-    const rlimit limit{256, RLIM_INFINITY};
+    const rlimit limit{sizeLimit, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 void WithoutASizeLimit() {
@@ -352,6 +355,7 @@ TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
     ASSERT_FALSE(faulty.Name().empty()) << "the fault could not be made: " << faulty.Why();
     const QString file = folder_.filePath(QString::fromStdString(faulty.Name()));
     const QString inside = QFileInfo(file).absolutePath();
+    sizeLimit = tw::EncodePicture(Surface()).size() / 2;
     WhenOpen<QFileDialog>([file, c](QFileDialog &dialog) {
         if (c.During) c.During();
         TypeFileName(dialog, file);
