@@ -8,7 +8,8 @@
 # 2. A thousand pictures (the default string at the 17 angles of the window's list, in turn) on
 #    one core: one --batch run with one worker, against the same thousand as separate processes
 #    and against pango-view run a thousand times, each as a shell script would run them.
-# 3. The batch with 1, 2, 4 and 8 workers, on as many cores (the first eight the script may use).
+# 3. The batch with 1, 2, 4 and 8 workers, on the first eight cores the script may use, into
+#    memory and onto the disk.
 # 4. Where a batch's time goes: the press and the PNG encoding measured in the process
 #    (bench_press, bench_png_encoding), the batch into memory (/dev/shm) and onto the disk.
 # 5. The PNG encoder's settings: time and size per picture for each filter, zlib level and
@@ -99,7 +100,6 @@ EOF
 
 echo
 cores=$(taskset -cp $$ | sed 's/.*: //')
-echo "== 3. The batch with 1, 2, 4 and 8 workers (cores $cores, the first eight of them)"
 first8=$(python3 -c "
 import sys
 cores = []
@@ -107,21 +107,30 @@ for part in sys.argv[1].split(','):
     lo, _, hi = part.partition('-')
     cores += range(int(lo), int(hi or lo) + 1)
 print(','.join(map(str, cores[:8])))" "$cores")
-scaling=()
-for j in 1 2 4 8; do
-  scaling+=(--command-name "$j" "taskset -c $first8 $render --batch $out/batch.jsonl --text $text -j $j")
-done
-hyperfine --shell=bash --runs 3 --prepare "$prepare" --export-json "$out/scaling.json" "${scaling[@]}" >/dev/null
-python3 - "$out/scaling.json" "$pictures" <<'EOF'
+echo "== 3. The batch with 1, 2, 4 and 8 workers on cores $first8: into memory (/dev/shm), which the"
+echo "   drawing bounds, and onto the disk, which each file's flush bounds"
+for where in memory disk; do
+  lines=$out/batch.jsonl
+  if [ "$where" = memory ]; then
+    [ -n "$shm" ] || continue
+    lines=$out/batch-shm.jsonl
+  fi
+  scaling=()
+  for j in 1 2 4 8; do
+    scaling+=(--command-name "$j" "taskset -c $first8 $render --batch $lines --text $text -j $j")
+  done
+  hyperfine --shell=bash --runs 3 --prepare "$prepare" --export-json "$out/scaling.json" "${scaling[@]}" >/dev/null
+  python3 - "$out/scaling.json" "$pictures" "$where" <<'EOF'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 n = int(sys.argv[2])
 one = results[0]["mean"]
-print("| workers | s for the batch | pictures per second | against one worker |")
+print(f"| workers, {sys.argv[3]} | s for the batch | pictures per second | against one worker |")
 print("|---:|---:|---:|---:|")
 for r in results:
     print(f"| {r['command']} | {r['mean']:.2f} ± {r['stddev']:.2f} | {n / r['mean']:.0f} | {one / r['mean']:.2f}x |")
 EOF
+done
 
 echo
 echo "== 4. Where a batch's time goes (one worker, core $core)"

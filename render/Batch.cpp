@@ -125,7 +125,7 @@ void BatchMessages::Write(const std::string &text) {
 
 void BatchMessages::Line(const std::string &message) {
     // The progress line is cleared for the message and drawn again under it.
-    Write((progress_.empty() ? "" : "\r\x1b[K") + std::string("tiltwriter-render: ") + message + "\n" + progress_);
+    Write((progress_.empty() ? "" : "\r\x1b[K") + std::string("tiltwriter-render: ") + ForTerminal(message) + "\n" + progress_);
 }
 
 void BatchMessages::Once(const std::string &message) {
@@ -140,7 +140,7 @@ void BatchMessages::Progress(long long done, long long failed, std::optional<lon
     std::string count = total ? FormatText(Tr("%1 of %2 pictures"), {std::to_string(done), std::to_string(*total)})
                               : FormatText(Tr("%1 pictures"), {std::to_string(done)});
     if (failed > 0) count = FormatText(Tr("%1, %2 failed"), {count, std::to_string(failed)});
-    progress_ = "\r\x1b[Ktiltwriter-render: " + count;
+    progress_ = "\r\x1b[Ktiltwriter-render: " + ForTerminal(count);
     Write(progress_);
 }
 

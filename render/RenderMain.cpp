@@ -10,8 +10,8 @@
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
 #include "runtime/Translation.h"
-#include "win32/CodePage.h"
 #include "graphics/PlatformContext.h"
+#include "win32/CodePage.h"
 
 #include <cerrno>
 #include <clocale>
@@ -20,7 +20,9 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iconv.h>
 #include <iostream>
+#include <langinfo.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -54,13 +56,18 @@ std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     return {};
 }
 
-// Messages of the drawing core are in code page 950; the terminal reads UTF-8.
-std::string AnsiToUtf8(const AnsiString &text) { return WideToAnsi(AnsiToWide(text), CP_UTF8); }
-
 int Fail(int status, const std::string &message) {
-    std::fprintf(stderr, "tiltwriter-render: %s\n", message.c_str());
+    std::fprintf(stderr, "tiltwriter-render: %s\n", tw::ForTerminal(message).c_str());
     return status;
 }
+
+// The status after writing to standard output: a failure to write is said with the message
+// (marked for translation, %1 the system's reason), as for a picture.
+int WroteToStandardOutput(const char *message) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return Written;
+    return Fail(NotWritten, tw::FormatText(tw::Tr(message), {std::strerror(errno)}));
+}
+
 
 // The whole of a file, or of standard input for "-"; on failure, the system's reason.
 bool ReadWhole(const std::string &path, std::string &contents, std::string &reason) {
@@ -86,7 +93,8 @@ public:
         try {
             drawn = drawer_.Draw(request);
         } catch (const Exception &exception) {
-            return tw::FormatText(tw::Tr("cannot draw the picture: %1"), {AnsiToUtf8(exception.Message)});
+            // The drawing core's text is in code page 950 (the face name 標楷體 in a font error).
+            return tw::FormatText(tw::Tr("cannot draw the picture: %1"), {WideToAnsi(AnsiToWide(exception.Message), CP_UTF8)});
         } catch (const std::exception &exception) {
             return tw::FormatText(tw::Tr("cannot draw the picture: %1"), {exception.what()});
         }
@@ -157,14 +165,17 @@ int Cores() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Messages are written in the terminal's character set, which the locale names; a locale that
+    // is not installed names none, and the terminal is then taken to read UTF-8, as desktops'
+    // terminals do.
+    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C.UTF-8");
     // A closed pipe or a file size limit is a failure to write, reported as such, not a signal
     // that ends the process between the temporary file and its removal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    // The system's own error texts (a file that cannot be written) in the user's language and its
-    // character set; numbers and everything else stay as the C locale has them. The program's
-    // texts follow the same choice, made here once, before any worker runs.
-    std::setlocale(LC_CTYPE, "");
+    // The system's own error texts (a file that cannot be written) in the user's language; numbers
+    // and everything else stay as the C locale has them. The program's texts follow the same
+    // choice, made here once, before any worker runs.
     std::setlocale(LC_MESSAGES, "");
     tw::MessageLanguage();
 #ifdef __GLIBC__
@@ -182,12 +193,12 @@ int main(int argc, char **argv) {
         tw::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
-        std::fputs(tw::RenderUsage().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        std::fputs(tw::ForTerminal(tw::RenderUsage()).c_str(), stdout);
+        return WroteToStandardOutput(tw::TrNoop("cannot write the help to standard output: %1"));
     }
     if (options->Do == tw::RenderOptions::Action::Version) {
         std::fputs("tiltwriter-render " TILTWRITER_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        return WroteToStandardOutput(tw::TrNoop("cannot write the version to standard output: %1"));
     }
     if (options->TextFile) {
         const std::string &file = *options->TextFile;

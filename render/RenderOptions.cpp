@@ -187,9 +187,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         for (const char *known : withValue) takesValue = takesValue || option == known;
         if (!takesValue) {
             if (option.size() > 1 && option[0] == '-')
-                error = FormatText(Tr("unknown option %1"), {option});
+                error = FormatText(Tr("unknown option %1"), {Quoted(option)});
             else
-                error = FormatText(Tr("unexpected argument '%1'"), {option});
+                error = FormatText(Tr("unexpected argument %1"), {Quoted(option)});
             return std::nullopt;
         }
         if (!value) {

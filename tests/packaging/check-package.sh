@@ -7,9 +7,9 @@
 #   install  validates the staged desktop entry and AppStream metadata with desktop-file-validate
 #            and appstreamcli, checks that every file is where a desktop looks for it, and that
 #            the installed program's symbols (nm) hold no test seam
-#   title    starts the staged lower-case command on a display of its own, without fonts, presses
-#            Rotate and reads the titles of the window and of the message box: "Tiltwriter"; and the
-#            window's class, which must be the desktop entry's
+#   title    starts the staged lower-case command on a display of its own, with no TrueType font,
+#            presses Rotate and reads the titles of the window and of the message box: "Tiltwriter";
+#            and the window's class, which must be the desktop entry's
 #   icons    checks the program's icon (32 x 32, at most 16 colours) and the staged theme icons:
 #            one PNG of each size, the 32 px one pixel for pixel the program's icon, a scalable
 #            one, and the sizes from 48 px up rendered from it, not enlarged from the 32 px one
@@ -229,10 +229,14 @@ check_title() {
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     return
   fi
-  # Started by its lower-case link, with no font to draw with, the program opens its window, and
-  # a press of Rotate (Enter, on the focused button) brings the message box that says so: its
-  # caption is the application's title, which comes from the executable's name.
-  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/fonts.conf"
+  # Started by its lower-case link, with no TrueType font to draw with (one PostScript-outline
+  # face alone, which the window's own texts can use), the program opens its window, and a press
+  # of Rotate (Enter, on the focused button) brings the message box that says so: its caption is
+  # the application's title, which comes from the executable's name.
+  mkdir -p "$work/fonts" "$work/fontcache"
+  ln -sf /usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf "$work/fonts/"
+  printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/fonts" "$work/fontcache" >"$work/fonts.conf"
   env -i PATH="$PATH" DISPLAY=":$display" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
       QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tiltwriter-test-session-bus \
       FONTCONFIG_FILE="$work/fonts.conf" "$root/usr/bin/tiltwriter" >"$work/program.log" 2>&1 &

@@ -7,12 +7,13 @@
 
 RenderRun Render(const QStringList &arguments, const RenderInput &input) {
     // The world's fonts (TestWorld) are the fonts it draws with.
-    tw::test::Launch launch{{input.Program.toStdString()}, input.Environment, {}};
+    tw::test::Launch launch{{input.Program.toStdString()}, {}, {}};
     for (const QString &argument : arguments) launch.Command.push_back(argument.toStdString());
     launch.Input = input.Stdin.toStdString();
     launch.OutputFile = input.StdoutFile.toStdString();
     launch.WorkingDirectory = input.WorkingDirectory.toStdString();
     launch.InChild = input.Modify;
+    for (const QString &setting : input.Environment) launch.Environment.push_back(setting.toStdString());
     const tw::test::Outcome outcome = tw::test::Run(launch, 120);
     RenderRun run;
     run.Status = outcome.Status;

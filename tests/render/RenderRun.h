@@ -22,7 +22,7 @@ struct RenderInput {
     QString StdoutFile = {};            // where standard output goes; empty: read back
     QString Program = RENDER_EXE;
     QString WorkingDirectory = {};      // empty: the test's own
-    std::vector<std::string> Environment = {}; // changes: "NAME=value" sets, "NAME" alone unsets
+    QStringList Environment = {};       // NAME=value settings on top of the test fonts' (which they may replace)
 };
 
 RenderRun Render(const QStringList &arguments, const RenderInput &input = {});
