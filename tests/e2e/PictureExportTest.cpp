@@ -10,10 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -36,8 +33,8 @@ protected:
         Keys("shift+Tab Return");
         int left, top;
         SurfaceOrigin(left, top);
-        ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {45, clRed, clWhite}); }))
-            << "the press did not show";
+        ASSERT_TRUE(WaitUntil("the press at 45 degrees in red on the screen",
+                              [&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {45, clRed, clWhite}); }));
     }
 
     // Whether a PNG file holds the press on its own terms and exactly the drawing core's picture.
@@ -58,12 +55,15 @@ protected:
 TEST_F(PictureExportE2eTest, CtrlSAndTheDialogDrivenFromTheKeyboardWriteThePng) {
     PressAt45InRed();
     Keys("ctrl+s");
-    ASSERT_NE(x_.FindWindow("Save Picture As", 20), 0u) << "no file dialog opened";
-    // The name field has the focus, with the proposed name selected: typing replaces it.
+    const unsigned long dialog = x_.FindWindow("Save Picture As", 20);
+    ASSERT_NE(dialog, 0u) << "no file dialog opened";
+    // Once the dialog has the keyboard, keys land in its name field, which has the focus with the
+    // proposed name selected: typing replaces it.
+    ASSERT_TRUE(KeyboardOn(dialog, "the file dialog"));
     const QString file = folder_.filePath("from-keys.png");
     x_.Run("xdotool type --delay 20 '" + file.toStdString() + "'");
     Keys("Return");
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(file); })) << "nothing was written";
+    ASSERT_TRUE(WaitUntil("the file " + file.toStdString() + " written", [&] { return QFile::exists(file); }));
     ExpectPressPng(ReadFile(file));
 }
 
@@ -72,18 +72,17 @@ TEST_F(PictureExportE2eTest, CtrlShiftCPutsThePngOnTheClipboardForOtherPrograms)
     Keys("ctrl+shift+c");
     const QString file = folder_.filePath("pasted.png");
     // Another program asks the X clipboard for a PNG, as an image editor's paste does.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitUntil("a PNG on the clipboard", [&] {
         x_.Run("xclip -selection clipboard -t image/png -o > '" + file.toStdString() + "' 2>/dev/null");
         return !ReadFile(file).isEmpty();
-    })) << "the clipboard holds no PNG";
+    }));
     ExpectPressPng(ReadFile(file));
 }
 
 TEST_F(PictureExportE2eTest, DraggingThePictureOntoAnotherProgramDropsThePng) {
     PressAt45InRed();
     const QString dropped = folder_.filePath("dropped.png");
-    setenv("DROP_TARGET_FILE", dropped.toLocal8Bit().constData(), 1);
-    const pid_t target = x_.Start(DROP_TARGET_EXE);
+    const pid_t target = x_.Start(DROP_TARGET_EXE, {}, {"DROP_TARGET_FILE=" + dropped.toStdString()});
     const unsigned long targetWindow = x_.FindWindow("Drop target", 20);
     ASSERT_NE(targetWindow, 0u) << "the drop target did not open";
     int tx, ty, tw, th, left, top;

@@ -1,5 +1,6 @@
 // The picture leaving the program's window: its context menu, the clipboard, the saved file and
 // the keys, with the real file dialog driven as a user drives it.
+#include "FormTest.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "TestPlatform.h"
@@ -36,11 +37,6 @@
 #include <vector>
 
 namespace {
-
-struct Box {
-    std::string Text;
-    UINT Flags;
-};
 
 QByteArray ReadFile(const QString &path) {
     QFile file(path);
@@ -98,17 +94,10 @@ void WhenOpen(std::function<void(T &)> action) {
     Waiting().push_back(std::move(timer));
 }
 
-class PictureExportTest : public ::testing::Test {
+class PictureExportTest : public FormTest {
 protected:
     void SetUp() override {
-        platform_.emplace(tw::test::WithMessageBox([this](const AnsiString &text, const AnsiString &, UINT flags) {
-            boxes_.push_back({text, flags});
-            return (flags & 0x0F) == MB_YESNO ? answer_ : IDOK;
-        }));
-        Application->CreateForm<TForm1>(&Form1);
-        Form1->Show();
-        Form1->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+        CreateShown();
         QGuiApplication::clipboard()->clear();
         // A dialog that no step of the test expects would wait for ever: after a few seconds it
         // is closed, and the test fails.
@@ -127,9 +116,7 @@ protected:
         watchdog_.stop();
         for (const auto &timer : Waiting()) EXPECT_FALSE(timer->isActive()) << "a dialog the test waited for never opened";
         Waiting().clear();
-        delete Form1;
-        Form1 = nullptr;
-        platform_.reset();
+        FormTest::TearDown();
     }
 
     // A key pressed in the window, once it is the active one again (a dialog closed a moment ago
@@ -179,19 +166,9 @@ protected:
         return *proposed;
     }
 
-    std::vector<Box> ErrorBoxes() const {
-        std::vector<Box> errors;
-        for (const Box &box : boxes_)
-            if ((box.Flags & 0xF0) == MB_ICONERROR) errors.push_back(box);
-        return errors;
-    }
-
-    std::vector<Box> boxes_;
-    int answer_ = IDNO;
     QTimer watchdog_;
     QWidget *lastOpen_ = nullptr;
     int openTicks_ = 0;
-    std::optional<tw::test::TestPlatform> platform_;
 };
 
 TEST_F(PictureExportTest, TheDrawingAreaHasAContextMenuWithCopyAndSave) {
@@ -204,7 +181,7 @@ TEST_F(PictureExportTest, TheDrawingAreaHasAContextMenuWithCopyAndSave) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), ImageWidget()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(ImageWidget(), &event);
     EXPECT_EQ(*entries, QStringList({"Copy Picture | Ctrl+Shift+C", QString::fromUtf8("Save Picture As… | Ctrl+S")}));
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 TEST_F(PictureExportTest, CopyPutsTheSurfaceOnTheClipboardAsPngAndAsAnImage) {
@@ -224,7 +201,7 @@ TEST_F(PictureExportTest, CopyPutsTheSurfaceOnTheClipboardAsPngAndAsAnImage) {
     EXPECT_EQ(png.text("Background Color"), "clNavy");
     ASSERT_TRUE(data->hasImage());
     EXPECT_EQ(DifferingShownPixels(qvariant_cast<QImage>(data->imageData()), 0, 0, Surface()), 0);
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 TEST_F(PictureExportTest, TheTextFieldsKeepCtrlCAndCtrlShiftCCopiesThePicture) {
@@ -262,7 +239,7 @@ TEST_F(PictureExportTest, SaveWritesThePngOfTheSurfaceUnderTheNameItProposes) {
     EXPECT_EQ(image.text("Background Color"), "clGreen");
     EXPECT_EQ(saved, Bytes(tw::EncodePicture(Surface())));
     EXPECT_EQ(FilesIn(folder.path()), QStringList{"saved.png"}) << "something else was left in the folder";
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 
     // A name without an ending gets ".png", and the dialog opens next in the same folder.
     SaveWithKeys(folder.filePath("second"));
@@ -282,7 +259,7 @@ void PrintTo(const ReplaceCase &c, std::ostream *os) { *os << c.Name; }
 class PictureReplaceTest : public PictureExportTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
 TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
-    answer_ = GetParam().Answer;
+    Boxes().AnswerQuestionsWith(GetParam().Answer);
     PressAt(4, clBlue, clWhite);
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
@@ -293,9 +270,9 @@ TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
         TypeFileName(dialog, file);
     });
     Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].Text, "\"old.png\" already exists.\nDo you want to replace it?");
-    EXPECT_EQ(boxes_[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) << "not a question whose default is No";
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown()[0].Text, "\"old.png\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(Boxes().Shown()[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) << "not a question whose default is No";
     if (GetParam().Replaced)
         EXPECT_EQ(ReadFile(file), Bytes(tw::EncodePicture(Surface())));
     else
@@ -308,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, PictureReplaceTest,
                          [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheOldFile) {
-    answer_ = IDYES;
+    Boxes().AnswerQuestionsWith(IDYES);
     PressAt(2, clRed, clWhite);
     QTemporaryDir folder;
     const QString file = folder.filePath("old.png");
@@ -325,7 +302,7 @@ TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheO
     if (root) ::setfsuid(0);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    const std::vector<Box> errors = ErrorBoxes();
+    const std::vector<ShownBox> errors = Boxes().Errors();
     ASSERT_EQ(errors.size(), 1u);
     // The reason in the user's language, as the system words it ("Permission denied." in English).
     EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " +
@@ -343,7 +320,7 @@ TEST_F(PictureExportTest, LeavingTheDialogSavesNothing) {
     });
     Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 struct NameCase {

@@ -1,5 +1,6 @@
 // tiltwriter-render run as a process: its pictures against the window's after the same press,
 // its answers to bad command lines, and what it leaves when it cannot write.
+#include "ChildProcess.h"
 #include "PixelProbe.h"
 #include "RenderRun.h"
 #include "Press.h"
@@ -18,7 +19,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -217,14 +217,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RenderBadCommandLineTest, ::testing::Valu
                          [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(RenderTest, TextThatIsNotUtf8IsABadCommandLine) {
-    // Latin-1 "Grüße": 0xFC and 0xDF are not UTF-8. QProcess passes its arguments as UTF-8, so
-    // the shell makes the raw bytes.
-    QProcess shell;
-    shell.start("/bin/sh", {"-c", QString("'%1' --text \"$(printf 'Gr\\374\\337e')\" --angle 0 -o -").arg(RENDER_EXE)});
-    ASSERT_TRUE(shell.waitForFinished(30000));
-    EXPECT_EQ(shell.exitCode(), 2);
-    EXPECT_TRUE(shell.readAllStandardOutput().isEmpty());
-    EXPECT_EQ(shell.readAllStandardError(), "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
+    // Latin-1 "Grüße": 0xFC and 0xDF are not UTF-8.
+    const tw::test::Outcome run = tw::test::Run({{RENDER_EXE, "--text", "Gr\xFC\xDF" "e", "--angle", "0", "-o", "-"}, {}, {}});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(run.Out.empty());
+    EXPECT_EQ(run.Err, "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
 }
 
 // What a failed write leaves: the old file as it was, and no other file beside it.
@@ -284,9 +281,9 @@ TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
 }
 
 TEST_F(RenderWriteFailureTest, RunningOutOfRoomHalfwayLeavesTheOldFile) {
-    // A file size limit stops the write after its first kilobyte, as a full disk does.
+    // A file size limit stops the write after its first 256 bytes, as a full disk does.
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, {.Modify = [] {
-        const rlimit limit{1024, 1024};
+        const rlimit limit{256, 256};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }});
     EXPECT_EQ(run.Status, 1);
