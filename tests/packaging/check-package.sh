@@ -32,6 +32,8 @@ xpm=$6
 cmake=${CMAKE:-cmake}
 cpack=${CPACK:-cpack}
 source=$(cd "$(dirname "$0")/../.." && pwd)
+# The packaging tools sort, compare and word their findings in one locale, whatever the user's.
+export LC_ALL=C.UTF-8
 
 failures=0
 fail() {
