@@ -49,7 +49,7 @@ need() {
   done
 }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tiltwriter-package.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/tiltwriter-package-$$.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 stage() {
