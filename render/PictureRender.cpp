@@ -5,7 +5,7 @@
 #include "graphics/FontMatcher.h"
 #include "graphics/PictureFile.h"
 #include "win32/CodePage.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 #include "win32/WinGdi.h"
 
 #include <fontconfig/fontconfig.h>

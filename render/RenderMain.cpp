@@ -9,7 +9,7 @@
 
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <cerrno>
 #include <csignal>
@@ -18,6 +18,12 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <mutex>
+#include <set>
+#include <algorithm>
 #include <sched.h>
 #include <string>
 #include <thread>
@@ -66,10 +72,10 @@ bool ReadWhole(const std::string &path, std::string &contents, std::string &reas
     return !failed;
 }
 
-// Draws a picture and writes it where its request says, on the platform current on its thread.
-class PictureWriter : public tw::PictureMaker {
+// Draws pictures on the platform current on its thread.
+class Drawer : public tw::PictureMaker {
 public:
-    std::string Make(const tw::PictureRequest &request, std::string &warning) override {
+    std::string Draw(const tw::PictureRequest &request, std::vector<unsigned char> &png, std::string &warning) override {
         tw::DrawnPicture drawn;
         try {
             drawn = drawer_.Draw(request);
@@ -80,12 +86,8 @@ public:
         }
         if (drawn.FaceIsSubstitute)
             warning = "no TrueType face of the font family " + tw::Quoted(*request.Font) + ": drawn in " + tw::Quoted(drawn.Face) + " instead";
-        if (*request.Output == "-") {
-            const std::string error = WriteToStandardOutput(drawn.Png);
-            return error.empty() ? error : "cannot write the picture to standard output: " + error;
-        }
-        const tw::Status written = tw::WriteFileAtomically(*request.Output, drawn.Png);
-        return written ? std::string() : "cannot write the picture to " + *request.Output + ": " + written.Message();
+        png = std::move(drawn.Png);
+        return {};
     }
 
 private:
@@ -97,8 +99,8 @@ private:
 class Worker : public tw::PictureMaker {
 public:
     explicit Worker(tw::FontConfiguration fonts) : platform_(Settings(std::move(fonts))) {}
-    std::string Make(const tw::PictureRequest &request, std::string &warning) override {
-        return writer_.Make(request, warning);
+    std::string Draw(const tw::PictureRequest &request, std::vector<unsigned char> &png, std::string &warning) override {
+        return drawer_.Draw(request, png, warning);
     }
 
 private:
@@ -108,7 +110,34 @@ private:
         return settings;
     }
     tw::PlatformContext platform_;
-    PictureWriter writer_;
+    Drawer drawer_;
+};
+
+// The files of a batch, each replaced whole or not at all; the folders they went into are
+// flushed once each at the end, instead of once for every file.
+class BatchFiles {
+public:
+    std::string Write(const std::string &output, const std::vector<unsigned char> &png) {
+        std::string folder;
+        const tw::Status written = tw::WriteFileAtomically(output, png, &folder);
+        if (!written) return "cannot write the picture to " + output + ": " + written.Message();
+        if (folder.empty()) return {};
+        std::lock_guard lock(mutex_);
+        folders_.insert(folder);
+        return {};
+    }
+    // Returns the messages of the folders that could not be flushed.
+    std::vector<std::string> Sync() {
+        std::vector<std::string> errors;
+        for (const std::string &folder : folders_)
+            if (const tw::Status synced = tw::SyncFolder(folder); !synced)
+                errors.push_back("cannot flush the folder " + folder + " to the disk: " + synced.Message());
+        return errors;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> folders_;
 };
 
 int Cores() {
@@ -125,6 +154,12 @@ int main(int argc, char **argv) {
     // that ends the process between the temporary file and its removal.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+    // Each picture's encoder takes and gives back the same few hundred kilobytes: kept, not
+    // returned to the system and asked for again each time, which costs a batch a tenth of its time.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
     tw::PlatformContext platform;
@@ -160,13 +195,29 @@ int main(int argc, char **argv) {
         }
         tw::BatchMessages messages(stderr, ::isatty(STDERR_FILENO) == 1);
         const tw::FontConfiguration fonts = platform.Settings().Fonts;
-        return tw::RunBatch(file == "-" ? std::cin : opened, *options, options->Jobs > 0 ? options->Jobs : Cores(),
-                            [fonts] { return std::make_unique<Worker>(fonts); }, messages);
+        BatchFiles files;
+        int status = tw::RunBatch(
+            file == "-" ? std::cin : opened, *options, options->Jobs > 0 ? options->Jobs : Cores(),
+            [fonts] { return std::make_unique<Worker>(fonts); },
+            [&files](const std::string &output, const std::vector<unsigned char> &png) { return files.Write(output, png); },
+            messages);
+        for (const std::string &failure : files.Sync()) status = std::max(status, Fail(NotWritten, failure));
+        return status;
     }
 
-    PictureWriter writer;
+    Drawer maker;
+    std::vector<unsigned char> png;
     std::string warning;
-    error = writer.Make(options->Picture, warning);
+    error = maker.Draw(options->Picture, png, warning);
     if (!warning.empty()) Fail(Written, warning);
-    return error.empty() ? Written : Fail(NotWritten, error);
+    if (!error.empty()) return Fail(NotWritten, error);
+    const std::string &output = *options->Picture.Output;
+    if (output == "-") {
+        error = WriteToStandardOutput(png);
+        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to standard output: " + error);
+    } else {
+        const tw::Status written = tw::WriteFileAtomically(output, png);
+        if (!written) return Fail(NotWritten, "cannot write the picture to " + output + ": " + written.Message());
+    }
+    return Written;
 }

@@ -1,6 +1,6 @@
 #include "LinearBlend.h"
 
-#include "../win32/PlatformContext.h"
+#include "PlatformContext.h"
 
 #include <cmath>
 

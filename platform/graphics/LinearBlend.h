@@ -5,11 +5,6 @@
 
 namespace tw {
 
-// Blends glyph coverage of one colour over pixels in linear light: both colours are decoded from
-// sRGB, mixed as coverage × colour + (1 − coverage) × pixel, and the mix encoded to sRGB again,
-// rounded to the nearest 8-bit value. Blending the sRGB values themselves would darken every
-// partly covered pixel (half coverage of black on white would give grey 128 instead of 188) and
-// dirty the seam between two colours. Pixels are 0xFFRRGGBB.
 // The last few ramps made (every coverage's result of one colour over one ground), kept for the
 // draws that follow: presses draw the same colours over the same fill again and again. The
 // platform context holds one.
@@ -30,6 +25,11 @@ private:
     std::size_t oldest_ = 0;
 };
 
+// Blends glyph coverage of one colour over pixels in linear light: both colours are decoded from
+// sRGB, mixed as coverage × colour + (1 − coverage) × pixel, and the mix encoded to sRGB again,
+// rounded to the nearest 8-bit value. Blending the sRGB values themselves would darken every
+// partly covered pixel (half coverage of black on white would give grey 128 instead of 188) and
+// dirty the seam between two colours. Pixels are 0xFFRRGGBB.
 class CoverageBlender {
 public:
     explicit CoverageBlender(std::uint32_t pixel);

@@ -11,10 +11,6 @@
 #include <optional>
 
 namespace {
-std::uint32_t PixelOf(COLORREF color) {
-    const std::uint32_t r = color & 0xFFu, g = (color >> 8) & 0xFFu, b = (color >> 16) & 0xFFu;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
 
 // A coordinate or length of the canvas in pixels of a picture of that pixel ratio, rounded, so
 // that rectangles which meet at ratio 1 still meet.
@@ -38,7 +34,7 @@ void TCanvas::FillRect(const TRect &rect) {
     const int right = std::min(ToPixels(rect.Right, ratio), bitmap_.GetWidth());
     const int bottom = std::min(ToPixels(rect.Bottom, ratio), bitmap_.GetHeight());
     if (left < right && top < bottom) {
-        const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
+        const std::uint32_t pixel = tw::PixelOf(ColorToRGB(brush_->GetColor()));
         if (left == 0 && top == 0 && right == bitmap_.GetWidth() && bottom == bitmap_.GetHeight()) {
             // The whole picture is new: nothing drawn before shows any longer.
             bitmap_.Note() = TPictureNote();

@@ -3,7 +3,7 @@
 #include "../runtime/Exception.h"
 #include "../win32/CodePage.h"
 #include "../win32/CodePointDecoder.h"
-#include "../win32/PlatformContext.h"
+#include "PlatformContext.h"
 #include "FaceCache.h"
 #include "FontCache.h"
 #include "FontMatcher.h"
@@ -26,10 +26,6 @@ namespace {
 // drawn.
 constexpr std::size_t DecodeChunk = 64;
 
-std::uint32_t PixelOf(COLORREF color) {
-    const std::uint32_t r = color & 0xFFu, g = (color >> 8) & 0xFFu, b = (color >> 16) & 0xFFu;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
 
 void BlendImage(TBitmap &bitmap, const GlyphImage &image, long originX, long originY, CoverageBlender &blender) {
     const long width = bitmap.GetWidth(), height = bitmap.GetHeight();
@@ -151,7 +147,7 @@ Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, 
         FillConvex(bitmap,
                    {Vec{p.x, p.y}, Vec{p.x + w * u.x, p.y + w * u.y}, Vec{p.x + w * u.x + h * v.x, p.y + w * u.y + h * v.y},
                     Vec{p.x + h * v.x, p.y + h * v.y}},
-                   PixelOf(*background));
+                   tw::PixelOf(*background));
     }
 
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
@@ -174,7 +170,7 @@ Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, 
     }
     if (tMax < -reach || tMin > reach) return {}; // the baseline passes wide of the surface
 
-    CoverageBlender blender(PixelOf(color));
+    CoverageBlender blender(tw::PixelOf(color));
     GlyphCache &glyphs = Platform().Glyphs();
     const CodePointDecoder decoder(CP_ACP);
     std::u32string chunk;

@@ -31,7 +31,7 @@ bool WriteAll(int fd, const unsigned char *data, std::size_t size) {
 
 } // namespace
 
-Status WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes) {
+Status WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes, std::string *syncLater) {
     if (path.empty()) return Reason(ENOENT);
     // A link is followed: the file it points at is the one replaced, and the link stays.
     std::string target = path;
@@ -90,12 +90,17 @@ Status WriteFileAtomically(const std::string &path, const std::vector<unsigned c
         return Reason(error);
     }
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (syncLater != nullptr) *syncLater = folder;
+    else (void)SyncFolder(folder);
     return {};
+}
+
+Status SyncFolder(const std::string &folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Reason(errno);
+    const int error = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return error == 0 ? Status() : Reason(error);
 }
 
 } // namespace tw

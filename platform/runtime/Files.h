@@ -11,7 +11,12 @@ namespace tw {
 // them: they go to a new file beside it, which is flushed to the disk and then renamed over it. A
 // file replaced keeps its permissions; a new one gets those the umask allows; a device or a pipe
 // is written to as it is. On failure, FileNotWritten with the system's reason ("Permission
-// denied") as its message, and no trace is left.
-Status WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes);
+// denied") as its message, and no trace is left. With syncLater, the folder is not flushed (which
+// makes the rename itself last): its name is put there, for the caller to flush once for many
+// files with SyncFolder.
+Status WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes,
+                           std::string *syncLater = nullptr);
+// Flushes a folder to the disk, so that the renames made in it last.
+Status SyncFolder(const std::string &folder);
 
 } // namespace tw

@@ -281,9 +281,9 @@ TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
 }
 
 TEST_F(RenderWriteFailureTest, RunningOutOfRoomHalfwayLeavesTheOldFile) {
-    // A file size limit stops the write after its first kilobyte, as a full disk does.
+    // A file size limit stops the write after its first 256 bytes, as a full disk does.
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, {.Modify = [] {
-        const rlimit limit{1024, 1024};
+        const rlimit limit{256, 256};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }});
     EXPECT_EQ(run.Status, 1);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
+#include <QFileInfo>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QString>
@@ -152,7 +153,12 @@ void DisplayOpening::Opened() {
                                    category.isEmpty() ? nullptr : category.constData());
         qt_message_output(m.type, context, m.message);
     }
-    if (qApp != nullptr) QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
+    if (qApp == nullptr) return;
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
+    // The application's name, which X11 gives its windows as their class, is the executable's own
+    // as the system resolves it, as the title is: "Tiltwriter" also when the lower-case link
+    // started it, so that the desktop still matches the window with its menu entry.
+    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 std::unique_ptr<QObject> KeepFixedSizes() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "WinTypes.h"
+#include "../win32/Win32Context.h"
+#include "../win32/WinTypes.h"
 
 #include <cstddef>
 #include <exception>
@@ -16,11 +17,8 @@ namespace tw {
 class BlendRamps;
 class FaceCache;
 class FontCache;
-class FontHandleTable;
 class FontMatcher;
 class GlyphCache;
-class IconvCache;
-class SystemColorTable;
 
 // A fontconfig configuration, shared: every copy holds a reference, the last one releases it.
 using FontConfiguration = std::shared_ptr<_FcConfig>;
@@ -101,9 +99,11 @@ public:
     // Numbers in the order controls that take the focus were made, for their tab order.
     int NextControlSequence() { return ++controlSequence_; }
 
-    FontHandleTable &FontHandles() { return *handles_; }
-    SystemColorTable &SystemColors() { return *colors_; }
-    IconvCache &Converters() { return *converters_; }
+    // The Win32 subset's state, its own floor's (Win32Context).
+    Win32Context &Win32() { return *win32_; }
+    FontHandleTable &FontHandles() { return win32_->FontHandles(); }
+    SystemColorTable &SystemColors() { return win32_->SystemColors(); }
+    IconvCache &Converters() { return win32_->Converters(); }
     FaceCache &Faces() { return *faces_; }
     FontMatcher &Matcher() { return *matcher_; }
     FontCache &Fonts() { return *fonts_; }
@@ -125,9 +125,7 @@ private:
     // Made in this order, destroyed in the reverse one: the glyph images and realised fonts go
     // before the faces they point into, the matcher's fontconfig objects before the configuration,
     // the faces before FreeType.
-    std::unique_ptr<FontHandleTable> handles_;
-    std::unique_ptr<SystemColorTable> colors_;
-    std::unique_ptr<IconvCache> converters_;
+    std::unique_ptr<Win32Context> win32_;
     std::unique_ptr<FaceCache> faces_;
     std::unique_ptr<FontMatcher> matcher_;
     std::unique_ptr<FontCache> fonts_;
