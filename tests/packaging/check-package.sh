@@ -33,6 +33,8 @@ xpm=$6
 cmake=${CMAKE:-cmake}
 cpack=${CPACK:-cpack}
 source=$(cd "$(dirname "$0")/../.." && pwd)
+# The packaging tools sort, compare and word their findings in one locale, whatever the user's.
+export LC_ALL=C.UTF-8
 
 failures=0
 fail() {
@@ -48,7 +50,7 @@ need() {
   done
 }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tiltwriter-package.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/tiltwriter-package-$$.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 stage() {

@@ -27,7 +27,8 @@ const std::vector<std::string> &TestFontFiles();
 //   bus of the machine's: the variables that name them are unset (the bus is one that leads
 //   nowhere), so the toolkit takes its own generic theme and style.
 // The locale (LANG, LC_*) is the machine's: the tests hold in any of them. The destructor
-// removes the folder with everything in it.
+// removes the folder with everything in it, and so does a watcher process once the test has
+// ended, when it ended without its destructor (a crash, a kill).
 class TestWorld {
 public:
     // The folder is named after the process: tiltwriter-<pid>.XXXXXX.
