@@ -33,6 +33,8 @@ xpm=$6
 cmake=${CMAKE:-cmake}
 cpack=${CPACK:-cpack}
 source=$(cd "$(dirname "$0")/../.." && pwd)
+# The packaging tools sort, compare and word their findings in one locale, whatever the user's.
+export LC_ALL=C.UTF-8
 
 failures=0
 fail() {
@@ -48,7 +50,7 @@ need() {
   done
 }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tiltwriter-package.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/tiltwriter-package-$$.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 stage() {
@@ -458,8 +460,9 @@ check_fields() { # tiltwriter.deb tiltwriter-render.deb
 }
 
 # Each package's files: its programs, links and data, owned by root with the usual permissions,
-# the executables stripped; and both together are exactly what `cmake --install` installs, with the
-# Debian package's own files (copyright, changelog, lintian overrides) besides.
+# the executables stripped; each is exactly what `cmake --install --component` of its program
+# installs, and both together what `cmake --install` installs, with the Debian package's own files
+# (copyright, changelog, lintian overrides) besides.
 check_contents() { # folder of the first build
   local package f
   for package in tiltwriter tiltwriter-render; do
@@ -487,19 +490,30 @@ check_contents() { # folder of the first build
     file "$work/$exe" | grep -q ', stripped' || fail "/${exe#*/} is not stripped: $(file -b "$work/$exe")"
   done
 
-  if ! "$cmake" --install "$1/src/build-package" --prefix "$work/plain/usr" >"$work/plain.log" 2>&1; then
-    cat "$work/plain.log" >&2
-    fail "cmake --install of the package build"
-    return
-  fi
-  local listed packaged
-  listed=$(cd "$work/plain" && find . ! -type d | sort)
-  packaged=$(cat "$work/tiltwriter.contents" "$work/tiltwriter-render.contents" | grep -v '^d' |
-             sed 's/^.* \(\.\/[^ ]*\)\( -> .*\)\?$/\1/' | grep -v '^\./usr/share/doc/\|^\./usr/share/lintian/' | sort)
-  if [ "$listed" != "$packaged" ]; then
-    fail "the packages and cmake --install differ (< installed only, > packaged only):"
-    diff <(echo "$listed") <(echo "$packaged") | grep '^[<>]' >&2
-  fi
+  # What cmake --install installs, whole and by a program's component, against the packages.
+  local listed packaged component
+  for component in all window render; do
+    local args=()
+    [ $component = all ] || args=(--component "$component")
+    if ! "$cmake" --install "$1/src/build-package" "${args[@]}" --prefix "$work/plain-$component/usr" \
+         >"$work/plain.log" 2>&1; then
+      cat "$work/plain.log" >&2
+      fail "cmake --install ${args[*]} of the package build"
+      continue
+    fi
+    listed=$(cd "$work/plain-$component" && find . ! -type d | sort)
+    case $component in
+      all) packaged=$(cat "$work/tiltwriter.contents" "$work/tiltwriter-render.contents") ;;
+      window) packaged=$(cat "$work/tiltwriter.contents") ;;
+      render) packaged=$(cat "$work/tiltwriter-render.contents") ;;
+    esac
+    packaged=$(grep -v '^d' <<<"$packaged" | sed 's/^.* \(\.\/[^ ]*\)\( -> .*\)\?$/\1/' |
+               grep -v '^\./usr/share/doc/\|^\./usr/share/lintian/' | sort)
+    if [ "$listed" != "$packaged" ]; then
+      fail "cmake --install ${args[*]} and the packages differ (< installed only, > packaged only):"
+      diff <(echo "$listed") <(echo "$packaged") | grep '^[<>]' >&2
+    fi
+  done
 }
 
 # Who the maintainer is: DEBFULLNAME and DEBEMAIL (the address alone, or with the name in it), or
