@@ -5,7 +5,9 @@
 # "標楷體"), by one run at a time, and reused by every later one; DIR/ready marks it complete.
 # Wine sees only the fonts the tests name: its fontconfig is one of the prefix's own, with the
 # Debian font files the Linux tests use and nothing else (Debian's Wine ships no fonts of its own;
-# fonts-wine is not installed). TILTWRITER_WINE_FONTS=none gives a run without a single font.
+# fonts-wine is not installed). TILTWRITER_WINE_FONTS=none gives a run without a single font, in
+# a prefix of its own beside DIR (DIR-without-fonts): Wine records the fonts it has seen in the
+# prefix's registry and loads them from there again.
 # The program's exit status is this script's.
 set -euo pipefail
 
@@ -22,6 +24,7 @@ if [ -z "$wine" ]; then
   exit 127
 fi
 
+[ "${TILTWRITER_WINE_FONTS:-tests}" = none ] && prefix="${prefix%/}-without-fonts"
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 export WINEPREFIX="$prefix/drive"
