@@ -6,6 +6,7 @@
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "runtime/Exception.h"
+#include "win32/CodePage.h"
 #include "win32/PlatformContext.h"
 #include "win32/WinGdi.h"
 
@@ -13,10 +14,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -44,6 +52,28 @@ void DrawPress(TBitmap &surface, const tw::RenderOptions &press) {
     canvas->TextOut(surface.Width / 2, surface.Height / 2, press.Text);
 }
 
+#ifdef _WIN32
+std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+// The command line as the user typed it, in UTF-8 as on Linux: the arguments main receives are in
+// the system's ANSI code page, which cannot hold Chinese text on most Windows.
+std::vector<std::string> Arguments(int, char **) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) {
+        const std::u16string argument(wide[i], wide[i] + std::wcslen(wide[i]));
+        arguments.push_back(WideToAnsi(argument, CP_UTF8));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+#else
 std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     const unsigned char *data = bytes.data();
     std::size_t left = bytes.size();
@@ -59,6 +89,9 @@ std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     return {};
 }
 
+std::vector<std::string> Arguments(int argc, char **argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+#endif
+
 int Fail(int status, const std::string &message) {
     std::fprintf(stderr, "tiltwriter-render: %s\n", message.c_str());
     return status;
@@ -69,15 +102,21 @@ int Fail(int status, const std::string &message) {
 int main(int argc, char **argv) {
     // A closed pipe or a file size limit is a failure to write, reported as such, not a signal
     // that ends the process between the temporary file and its removal.
+#ifdef _WIN32
+    // The same bytes as on Linux: no line ends changed into CR LF, nor bytes of a PNG file.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#else
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
     tw::PlatformContext platform;
 
     std::string error;
     const std::optional<tw::RenderOptions> options =
-        tw::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        tw::ParseRenderOptions(Arguments(argc, argv), error);
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
         std::fputs(tw::RenderUsage().c_str(), stdout);
