@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <cstring>
 #include <string>
 
@@ -150,6 +151,16 @@ int TextRenderer::Height(const LOGFONTA &record) {
     TEXTMETRICW metrics{};
     if (!Drawable(font, record) || !font.Metrics(metrics)) return 0;
     return metrics.tmHeight;
+}
+
+std::string TextRenderer::FaceName(const LOGFONTA &record) {
+    MeasuringContext dc;
+    SelectedFont font(dc.Get(), record);
+    if (!Drawable(font, record)) return {};
+    wchar_t face[LF_FACESIZE]{};
+    const int length = GetTextFaceW(dc.Get(), LF_FACESIZE, face);
+    if (length <= 0) return {};
+    return WideToAnsi(std::u16string(face, face + std::wcslen(face)), CP_UTF8);
 }
 
 } // namespace tw
