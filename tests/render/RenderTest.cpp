@@ -6,7 +6,7 @@
 #include "ShownPixels.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "controls/QtBridge.h"
+#include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
 
 #include <QApplication>
