@@ -105,11 +105,7 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
 // What a press that no face can draw says: the face asked for, the files that failed to open,
 // and the Debian package that provides a face.
 [[noreturn]] void RaiseNoFace(const LOGFONTA &record) {
-    const bool trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
-    const std::string kind = trueTypeOnly ? "TrueType " : "";
-    const std::string face(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE));
-    std::string message = "No " + kind + "font can draw the text: ";
-    message += face.empty() ? "no " + kind + "font is installed" : "neither " + face + " nor any other " + kind + "font is installed";
+    std::string message = NoFaceMessage(record);
     const std::vector<std::string> &failed = Platform().Faces().FailedFiles();
     if (!failed.empty()) {
         message += ", or the font files cannot be read (";

@@ -19,6 +19,11 @@ namespace tw {
 // rectangle P + s·u + t·v with 0 <= s <= the string's advance width and 0 <= t <= the cell
 // height (ascent plus descent). The pen starts on the baseline at P + ascent·v and moves along u
 // by each character's advance; each glyph's outline is turned by a and placed at the pen.
+// The start of what a press that no face can draw says, on every system: "No TrueType font can
+// draw the text: neither <face> nor any other TrueType font is installed" ("TrueType" only for a
+// record that asks for TrueType alone; "no font is installed" for a record without a face name).
+std::string NoFaceMessage(const LOGFONTA &record);
+
 class TextRenderer {
 public:
     // Readies the record for drawing, as a canvas font does when it is given a new handle, that

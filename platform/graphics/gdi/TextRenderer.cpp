@@ -92,13 +92,8 @@ bool Drawable(const SelectedFont &font, const LOGFONTA &record) {
 
 // What a press that no face can draw says: the face asked for, and that a font is missing.
 [[noreturn]] void RaiseNoFace(const LOGFONTA &record) {
-    const bool trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
-    const std::string kind = trueTypeOnly ? "TrueType " : "";
-    const std::string face(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE));
-    std::string message = "No " + kind + "font can draw the text: ";
-    message += face.empty() ? "no " + kind + "font is installed" : "neither " + face + " nor any other " + kind + "font is installed";
-    message += ". Install a " + kind + "font in Windows' Fonts folder.";
-    throw Exception(message);
+    const std::string kind = record.lfOutPrecision == OUT_TT_ONLY_PRECIS ? "TrueType " : "";
+    throw Exception(NoFaceMessage(record) + ". Install a " + kind + "font in Windows' Fonts folder.");
 }
 
 std::wstring WideOf(std::string_view text) {
