@@ -1,7 +1,7 @@
 // Conversion of a long text between UTF-16 and code page 950, as the string field does at every
 // change: text that 950 holds, text that it cannot hold (Hangul), and the way back to UTF-16.
 #include "win32/CodePage.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -152,25 +153,32 @@ struct Job {
     PictureRequest request;
 };
 
-// The pictures read and not yet taken by a worker, at most a few per worker, so that a long
-// batch is never held whole in memory.
-class JobQueue {
+struct File {
+    long long line;
+    std::string output;
+    std::vector<unsigned char> png;
+};
+
+// The items handed on and not yet taken, at most a few per taker, so that a long batch is never
+// held whole in memory.
+template <class Item>
+class Queue {
 public:
-    explicit JobQueue(std::size_t capacity) : capacity_(capacity) {}
-    void Push(Job job) {
+    explicit Queue(std::size_t capacity) : capacity_(capacity) {}
+    void Push(Item item) {
         std::unique_lock lock(mutex_);
-        notFull_.wait(lock, [&] { return jobs_.size() < capacity_; });
-        jobs_.push_back(std::move(job));
+        notFull_.wait(lock, [&] { return items_.size() < capacity_; });
+        items_.push_back(std::move(item));
         notEmpty_.notify_one();
     }
-    std::optional<Job> Pop() {
+    std::optional<Item> Pop() {
         std::unique_lock lock(mutex_);
-        notEmpty_.wait(lock, [&] { return !jobs_.empty() || closed_; });
-        if (jobs_.empty()) return std::nullopt;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
+        notEmpty_.wait(lock, [&] { return !items_.empty() || closed_; });
+        if (items_.empty()) return std::nullopt;
+        Item item = std::move(items_.front());
+        items_.pop_front();
         notFull_.notify_one();
-        return job;
+        return item;
     }
     void Close() {
         std::lock_guard lock(mutex_);
@@ -181,7 +189,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable notEmpty_, notFull_;
-    std::deque<Job> jobs_;
+    std::deque<Item> items_;
     std::size_t capacity_;
     bool closed_ = false;
 };
@@ -234,18 +242,31 @@ private:
     std::chrono::steady_clock::time_point shown_{};
 };
 
-void Work(JobQueue &queue, Tally &tally, const PictureMakerFactory &makeMaker) {
+void Draw(Queue<Job> &jobs, Queue<File> &files, Tally &tally, const PictureMakerFactory &makeMaker) {
     // The drawing state is the worker's own, made on its thread and kept for all its pictures.
     std::unique_ptr<PictureMaker> maker = makeMaker();
-    while (std::optional<Job> job = queue.Pop()) {
+    while (std::optional<Job> job = jobs.Pop()) {
+        File file{job->line, *job->request.Output, {}};
         std::string error, warning;
         try {
-            error = maker->Make(job->request, warning);
+            error = maker->Draw(job->request, file.png, warning);
         } catch (const std::exception &e) {
             error = std::string("cannot draw the picture: ") + e.what();
         }
         if (!warning.empty()) tally.SayOnce(warning);
-        if (!error.empty()) tally.Say("line " + std::to_string(job->line) + ": " + error);
+        if (error.empty()) {
+            files.Push(std::move(file));
+            continue;
+        }
+        tally.Say("line " + std::to_string(job->line) + ": " + error);
+        tally.Done(true);
+    }
+}
+
+void Write(Queue<File> &files, Tally &tally, const PictureWrite &write) {
+    while (std::optional<File> file = files.Pop()) {
+        const std::string error = write(file->output, file->png);
+        if (!error.empty()) tally.Say("line " + std::to_string(file->line) + ": " + error);
         tally.Done(!error.empty());
     }
 }
@@ -255,11 +276,15 @@ bool Blank(std::string_view line) { return line.find_first_not_of(" \t\r") == st
 } // namespace
 
 int RunBatch(std::istream &lines, const RenderOptions &options, int workers, const PictureMakerFactory &makeMaker,
-             BatchMessages &messages) {
+             const PictureWrite &write, BatchMessages &messages) {
     Tally tally(messages);
-    JobQueue queue(std::size_t(workers) * 4);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < workers; ++i) threads.emplace_back(Work, std::ref(queue), std::ref(tally), std::cref(makeMaker));
+    const int writers = std::max(workers, 4);
+    Queue<Job> queue(std::size_t(workers) * 4);
+    Queue<File> files(std::size_t(writers) * 2);
+    std::vector<std::thread> drawers, writing;
+    for (int i = 0; i < workers; ++i)
+        drawers.emplace_back(Draw, std::ref(queue), std::ref(files), std::ref(tally), std::cref(makeMaker));
+    for (int i = 0; i < writers; ++i) writing.emplace_back(Write, std::ref(files), std::ref(tally), std::cref(write));
 
     bool malformed = false;
     long long number = 0, pictures = 0;
@@ -295,7 +320,9 @@ int RunBatch(std::istream &lines, const RenderOptions &options, int workers, con
     }
     tally.Total(pictures);
     queue.Close();
-    for (std::thread &thread : threads) thread.join();
+    for (std::thread &thread : drawers) thread.join();
+    files.Close();
+    for (std::thread &thread : writing) thread.join();
     tally.End();
     return malformed ? 2 : tally.AnyFailed() ? 1 : 0;
 }

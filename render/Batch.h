@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw {
 
@@ -18,14 +19,17 @@ namespace tw {
 std::optional<PictureRequest> ParseBatchLine(std::string_view line, const PictureRequest &defaults, bool forcePng,
                                              std::string &error);
 
-// Makes one picture and writes it where its request says; returns what went wrong, or an empty
-// string, and sets warning to what the user should know though the picture was written. A worker of a batch makes one of its own on its own thread, and keeps it for every
-// picture it makes.
+// Draws one picture as its request says; returns what went wrong, or an empty string, and sets
+// warning to what the user should know though the picture was drawn. A worker of a batch makes
+// one of its own on its own thread, and keeps it for every picture it draws.
 class PictureMaker {
 public:
     virtual ~PictureMaker() = default;
-    virtual std::string Make(const PictureRequest &request, std::string &warning) = 0;
+    virtual std::string Draw(const PictureRequest &request, std::vector<unsigned char> &png, std::string &warning) = 0;
 };
+// Writes a picture's file; returns what went wrong, or an empty string. Called from several
+// threads at once.
+using PictureWrite = std::function<std::string(const std::string &output, const std::vector<unsigned char> &png)>;
 using PictureMakerFactory = std::function<std::unique_ptr<PictureMaker>()>;
 
 // Where the batch's messages go, one line each; a terminal also gets a progress line, kept as
@@ -49,11 +53,12 @@ private:
     long long lastShown_ = -1;
 };
 
-// Reads the batch line by line, hands each picture to one of `workers` workers, and says on
-// `messages` what failed, with its line number. Returns the exit status: 0 when every line was
-// written, 1 when a picture could not be made, 2 when a line was malformed or the input could not
-// be read (a message names the reason).
+// Reads the batch line by line, hands each picture to one of `workers` drawing workers and its
+// file to one of as many writers (at least four, so that drawing goes on while files reach the
+// disk), and says on `messages` what failed, with its line number. Returns the exit status: 0
+// when every line was written, 1 when a picture could not be drawn or written, 2 when a line was
+// malformed or the input could not be read (a message names the reason).
 int RunBatch(std::istream &lines, const RenderOptions &options, int workers, const PictureMakerFactory &makeMaker,
-             BatchMessages &messages);
+             const PictureWrite &write, BatchMessages &messages);
 
 } // namespace tw

@@ -1,5 +1,7 @@
 #include "ColorSpec.h"
 
+#include "runtime/SysUtils.h"
+
 #include "Utf8.h"
 
 #include <algorithm>
@@ -58,13 +60,9 @@ static_assert(std::size(CssColors) == 148);
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 TColor FromRgb(unsigned rgb) {
     // 0xRRGGBB to the colour value's 0x00BBGGRR.
-    return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    return static_cast<TColor>(ColorRefOf(rgb));
 }
 
 int HexDigit(char c) {
@@ -133,7 +131,7 @@ std::optional<ColorChoice> ParseColor(std::string_view text, std::string &error)
     if (const std::optional<TColor> listed = IdentToColor(text); listed && *listed != clNone && *listed != clDefault)
         return ColorChoice{*listed, std::string(text)};
     for (const CssColorName &css : CssColors)
-        if (SameIgnoringCase(css.Name, text)) return ColorChoice{FromRgb(css.Rgb), std::string(text)};
+        if (SameText(css.Name, text)) return ColorChoice{FromRgb(css.Rgb), std::string(text)};
     error = Quoted(text) + " is not a colour name (nearest: " + NearestNames(text) + "; see --help)";
     return std::nullopt;
 }

@@ -7,7 +7,7 @@
 #endif
 #include "graphics/PictureFile.h"
 #include "win32/CodePage.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 #include "win32/WinGdi.h"
 
 #ifdef _WIN32

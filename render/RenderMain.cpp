@@ -9,16 +9,20 @@
 
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
+#include "graphics/PlatformContext.h"
 #include "win32/CodePage.h"
-#include "win32/PlatformContext.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <set>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,8 +32,13 @@
 #include <io.h>
 #include <shellapi.h>
 #else
+#include <iconv.h>
+#include <langinfo.h>
 #include <sched.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #endif
 
 namespace {
@@ -99,6 +108,48 @@ int Fail(int status, const std::string &message) {
     return status;
 }
 
+// The status after writing what to standard output: a failure to write is said, as for a picture.
+int WroteToStandardOutput(const char *what) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return Written;
+    return Fail(NotWritten, std::string("cannot write ") + what + " to standard output: " + std::strerror(errno));
+}
+
+// Text of the drawing core (the ANSI code page: the face name 標楷體 in a font error) as the
+// user's terminal shows it: in the character set of the locale, each character it cannot hold
+// as '?'.
+std::string ForTerminal(const AnsiString &text) {
+    const std::string utf8 = WideToAnsi(AnsiToWide(text), CP_UTF8);
+#ifdef _WIN32
+    // Windows: UTF-8, as every other message of the command.
+    return utf8;
+#else
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return utf8;
+    const iconv_t converter = ::iconv_open(codeset, "UTF-8");
+    if (converter == iconv_t(-1)) return utf8;
+    std::string shown;
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char *out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+        shown.append(buffer, std::size_t(out - buffer));
+        if (done == std::size_t(-1) && errno != E2BIG) {
+            // A character the terminal cannot show (or, never from the core, a broken one).
+            shown += '?';
+            do {
+                ++in;
+                --inLeft;
+            } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+        }
+    }
+    ::iconv_close(converter);
+    return shown;
+#endif
+}
+
 // The whole of a file, or of standard input for "-"; on failure, the system's reason.
 bool ReadWhole(const std::string &path, std::string &contents, std::string &reason) {
     std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
@@ -115,26 +166,22 @@ bool ReadWhole(const std::string &path, std::string &contents, std::string &reas
     return !failed;
 }
 
-// Draws a picture and writes it where its request says, on the platform current on its thread.
-class PictureWriter : public tw::PictureMaker {
+// Draws pictures on the platform current on its thread.
+class Drawer : public tw::PictureMaker {
 public:
-    std::string Make(const tw::PictureRequest &request, std::string &warning) override {
+    std::string Draw(const tw::PictureRequest &request, std::vector<unsigned char> &png, std::string &warning) override {
         tw::DrawnPicture drawn;
         try {
             drawn = drawer_.Draw(request);
         } catch (const Exception &exception) {
-            return "cannot draw the picture: " + exception.Message;
+            return "cannot draw the picture: " + ForTerminal(exception.Message);
         } catch (const std::exception &exception) {
             return std::string("cannot draw the picture: ") + exception.what();
         }
         if (drawn.FaceIsSubstitute)
             warning = "no TrueType face of the font family " + tw::Quoted(*request.Font) + ": drawn in " + tw::Quoted(drawn.Face) + " instead";
-        if (*request.Output == "-") {
-            const std::string error = WriteToStandardOutput(drawn.Png);
-            return error.empty() ? error : "cannot write the picture to standard output: " + error;
-        }
-        const tw::Status written = tw::WriteFileAtomically(*request.Output, drawn.Png);
-        return written ? std::string() : "cannot write the picture to " + *request.Output + ": " + written.Message();
+        png = std::move(drawn.Png);
+        return {};
     }
 
 private:
@@ -146,8 +193,8 @@ private:
 class Worker : public tw::PictureMaker {
 public:
     explicit Worker(tw::FontConfiguration fonts) : platform_(Settings(std::move(fonts))) {}
-    std::string Make(const tw::PictureRequest &request, std::string &warning) override {
-        return writer_.Make(request, warning);
+    std::string Draw(const tw::PictureRequest &request, std::vector<unsigned char> &png, std::string &warning) override {
+        return drawer_.Draw(request, png, warning);
     }
 
 private:
@@ -157,12 +204,41 @@ private:
         return settings;
     }
     tw::PlatformContext platform_;
-    PictureWriter writer_;
+    Drawer drawer_;
+};
+
+// The files of a batch, each replaced whole or not at all; the folders they went into are
+// flushed once each at the end, instead of once for every file.
+class BatchFiles {
+public:
+    std::string Write(const std::string &output, const std::vector<unsigned char> &png) {
+        std::string folder;
+        const tw::Status written = tw::WriteFileAtomically(output, png, &folder);
+        if (!written) return "cannot write the picture to " + output + ": " + written.Message();
+        if (folder.empty()) return {};
+        std::lock_guard lock(mutex_);
+        folders_.insert(folder);
+        return {};
+    }
+    // Returns the messages of the folders that could not be flushed.
+    std::vector<std::string> Sync() {
+        std::vector<std::string> errors;
+        for (const std::string &folder : folders_)
+            if (const tw::Status synced = tw::SyncFolder(folder); !synced)
+                errors.push_back("cannot flush the folder " + folder + " to the disk: " + synced.Message());
+        return errors;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> folders_;
 };
 
 } // namespace
 
 int main(int argc, char **argv) {
+    // Messages are written in the terminal's character set, which the locale names.
+    std::setlocale(LC_CTYPE, "");
     // A closed pipe or a file size limit is a failure to write, reported as such, not a signal
     // that ends the process between the temporary file and its removal.
 #ifdef _WIN32
@@ -173,6 +249,12 @@ int main(int argc, char **argv) {
 #else
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+    // Each picture's encoder takes and gives back the same few hundred kilobytes: kept, not
+    // returned to the system and asked for again each time, which costs a batch a tenth of its time.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 #endif
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
@@ -184,11 +266,11 @@ int main(int argc, char **argv) {
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
         std::fputs(tw::RenderUsage().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        return WroteToStandardOutput("the help");
     }
     if (options->Do == tw::RenderOptions::Action::Version) {
         std::fputs("tiltwriter-render " TILTWRITER_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        return WroteToStandardOutput("the version");
     }
     if (options->TextFile) {
         const std::string &file = *options->TextFile;
@@ -209,13 +291,29 @@ int main(int argc, char **argv) {
         }
         tw::BatchMessages messages(stderr, StandardErrorIsATerminal());
         const tw::FontConfiguration fonts = platform.Settings().Fonts;
-        return tw::RunBatch(file == "-" ? std::cin : opened, *options, options->Jobs > 0 ? options->Jobs : Cores(),
-                            [fonts] { return std::make_unique<Worker>(fonts); }, messages);
+        BatchFiles files;
+        int status = tw::RunBatch(
+            file == "-" ? std::cin : opened, *options, options->Jobs > 0 ? options->Jobs : Cores(),
+            [fonts] { return std::make_unique<Worker>(fonts); },
+            [&files](const std::string &output, const std::vector<unsigned char> &png) { return files.Write(output, png); },
+            messages);
+        for (const std::string &failure : files.Sync()) status = std::max(status, Fail(NotWritten, failure));
+        return status;
     }
 
-    PictureWriter writer;
+    Drawer maker;
+    std::vector<unsigned char> png;
     std::string warning;
-    error = writer.Make(options->Picture, warning);
+    error = maker.Draw(options->Picture, png, warning);
     if (!warning.empty()) Fail(Written, warning);
-    return error.empty() ? Written : Fail(NotWritten, error);
+    if (!error.empty()) return Fail(NotWritten, error);
+    const std::string &output = *options->Picture.Output;
+    if (output == "-") {
+        error = WriteToStandardOutput(png);
+        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to standard output: " + error);
+    } else {
+        const tw::Status written = tw::WriteFileAtomically(output, png);
+        if (!written) return Fail(NotWritten, "cannot write the picture to " + output + ": " + written.Message());
+    }
+    return Written;
 }

@@ -12,6 +12,11 @@ prefix=$build/wine
 rm -rf "$prefix" "$prefix-without-fonts"
 mkdir -p "$prefix"
 
+# A temporary folder of the run's own: the Wine server keeps its socket folder (wine-XXXXXX) in
+# TMPDIR and leaves it there when it ends.
+scratch=$(mktemp -d)
+export TMPDIR="$scratch"
+
 # An X display of the run's own, at 96 pixels per inch.
 displayfd=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$displayfd" 2>/dev/null &
@@ -24,6 +29,7 @@ cleanup() {
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   rm -f "$displayfd"
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 for _ in $(seq 100); do

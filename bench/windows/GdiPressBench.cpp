@@ -10,7 +10,7 @@
 #include "graphics/PictureFile.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <windows.h>
 #include <objbase.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "Peers.h"
 #include "runtime/Exception.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <cstdio>
 

@@ -1,6 +1,7 @@
 #include "LayoutReader.h"
 
 #include "runtime/Exception.h"
+#include "runtime/Unicode.h"
 
 #include <limits>
 
@@ -27,26 +28,6 @@ struct Token {
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-
-// Length of the UTF-8 sequence at s[i], or 0 when it is not well formed.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n;
-    std::uint32_t cp;
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; }
-    else if (b >= 0xE0 && b <= 0xEF) { n = 3; cp = b & 0x0F; }
-    else if (b >= 0xF0 && b <= 0xF4) { n = 4; cp = b & 0x07; }
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
 
 class Lexer {
 public:
@@ -105,7 +86,7 @@ public:
                     pos_ += 2;
                     continue;
                 }
-                const std::size_t n = Utf8Length(text_, pos_);
+                const std::size_t n = DecodeUtf8At(text_, pos_).Length;
                 if (n == 0) Fail(t.line, "the string is not valid UTF-8");
                 t.text += text_.substr(pos_, n);
                 pos_ += n;

@@ -1,20 +1,10 @@
 #include "TComponent.h"
 
 #include "runtime/Exception.h"
+#include "runtime/SysUtils.h"
 
 #include <algorithm>
 #include <memory>
-
-namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
-} // namespace
 
 TComponent::TComponent(TComponent *owner) : owner_(owner) {
     if (owner_ != nullptr) owner_->components_.push_back(this);

@@ -2,7 +2,7 @@
 
 #include "StoredProperties.h"
 
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <algorithm>
 

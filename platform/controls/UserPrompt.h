@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/AnsiString.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 #include "win32/WinTypes.h"
 
 // A question a control puts to the user (replace a file?) in the program's own message box, with

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../win32/PlatformContext.h"
+#include "PlatformContext.h"
 #include "../win32/WinGdi.h"
 
 #include <fontconfig/fontconfig.h>

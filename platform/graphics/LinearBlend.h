@@ -5,14 +5,9 @@
 
 namespace tw {
 
-// Blends glyph coverage of one colour over pixels in linear light: both colours are decoded from
-// sRGB, mixed as coverage × colour + (1 − coverage) × pixel, and the mix encoded to sRGB again,
-// rounded to the nearest 8-bit value. Blending the sRGB values themselves would darken every
-// partly covered pixel (half coverage of black on white would give grey 128 instead of 188) and
-// dirty the seam between two colours. Pixels are 0xFFRRGGBB.
 // The last few ramps made (every coverage's result of one colour over one ground), kept for the
 // draws that follow: presses draw the same colours over the same fill again and again. The
-// platform context holds one.
+// platform context holds one; every blender is given it.
 class BlendRamps {
 public:
     using Ramp = std::array<std::uint32_t, 256>;
@@ -30,9 +25,15 @@ private:
     std::size_t oldest_ = 0;
 };
 
+// Blends glyph coverage of one colour over pixels in linear light: both colours are decoded from
+// sRGB, mixed as coverage × colour + (1 − coverage) × pixel, and the mix encoded to sRGB again,
+// rounded to the nearest 8-bit value. Blending the sRGB values themselves would darken every
+// partly covered pixel (half coverage of black on white would give grey 128 instead of 188) and
+// dirty the seam between two colours. Pixels are 0xFFRRGGBB.
 class CoverageBlender {
 public:
-    explicit CoverageBlender(std::uint32_t pixel);
+    // Keeps its ramps in `ramps` and takes them from there.
+    CoverageBlender(std::uint32_t pixel, BlendRamps &ramps);
 
     // Blends `count` pixels of a row with their coverage, 0 to 255. Coverage 255 gives the colour
     // itself and 0 leaves the pixel as it was; so does a colour equal to the pixel.
@@ -47,6 +48,7 @@ private:
     void MakeRamp(std::uint32_t ground);
 
     std::uint32_t pixel_;
+    BlendRamps &ramps_;
     std::array<std::uint32_t, 3> linear_; // the colour's red, green, blue in linear light
     bool ramped_ = false;
     std::uint32_t ground_ = 0;

@@ -1,50 +1,76 @@
-// The platform context's making and taking down: it needs every part complete, so it lives with
-// the highest part that has no toolkit.
-#include "../win32/PlatformContext.h"
+// The platform context's making and taking down, and which context is current.
+#include "PlatformContext.h"
 
-#include "../win32/CodePointDecoder.h"
-#include "../win32/FontHandleTable.h"
-#include "../win32/SystemColorTable.h"
+#ifndef _WIN32
 #include "FaceCache.h"
 #include "FontCache.h"
 #include "FontMatcher.h"
 #include "GlyphCache.h"
 #include "LinearBlend.h"
+#endif
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tw {
 
 namespace {
 constexpr int PixelsPerInchWithoutScreen = 96;
+// The one pointer behind the accessor: which context is current on this thread. Set and cleared
+// only by the contexts themselves. A thread that makes a context of its own (a worker drawing
+// pictures beside others) draws with it alone.
+thread_local PlatformContext *current = nullptr;
+} // namespace
+
+PlatformContext *ExchangeCurrentPlatform(PlatformContext *context) {
+    PlatformContext *previous = current;
+    current = context;
+    return previous;
 }
+
+PlatformContext &Platform() {
+    if (current == nullptr) {
+        std::fputs("Tiltwriter: the platform is used before it is set up or after it is taken down\n", stderr);
+        std::abort();
+    }
+#ifndef NDEBUG
+    if (!current->OnOwnThread()) {
+        std::fputs("Tiltwriter: the platform is used from a thread other than the one that set it up\n", stderr);
+        std::abort();
+    }
+#endif
+    return *current;
+}
+
 
 PlatformContext::PlatformContext(PlatformSettings settings)
     : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
     if (settings_.PixelsPerInch <= 0) settings_.PixelsPerInch = PixelsPerInchWithoutScreen;
+    win32_ = std::make_unique<Win32Context>(settings_.AnsiCodePage);
+#ifndef _WIN32
+    // On Windows the fonts, their matching and the text are GDI's.
     if (settings_.Fonts == nullptr) settings_.Fonts = OwnFontConfiguration();
-    handles_ = std::make_unique<FontHandleTable>();
-    colors_ = std::make_unique<SystemColorTable>();
-    converters_ = std::make_unique<IconvCache>();
     faces_ = std::make_unique<FaceCache>();
     matcher_ = std::make_unique<FontMatcher>(settings_.Fonts, *faces_);
     fonts_ = std::make_unique<FontCache>(*matcher_);
     glyphs_ = std::make_unique<GlyphCache>();
     ramps_ = std::make_unique<BlendRamps>();
+#endif
     enclosing_ = ExchangeCurrentPlatform(this);
 }
 
 PlatformContext::~PlatformContext() {
     [[maybe_unused]] PlatformContext *ending = ExchangeCurrentPlatform(enclosing_);
     assert(ending == this && "platform contexts end in the reverse order of their making");
+#ifndef _WIN32
     ramps_.reset();
     glyphs_.reset();
     fonts_.reset();
     matcher_.reset();
     faces_.reset();
-    converters_.reset();
-    colors_.reset();
-    handles_.reset();
+#endif
+    win32_.reset();
 }
 
 } // namespace tw

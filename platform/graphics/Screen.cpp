@@ -1,5 +1,5 @@
 #include "Screen.h"
 
-#include "../win32/PlatformContext.h"
+#include "PlatformContext.h"
 
 int ScreenPixelsPerInch() { return tw::Platform().PixelsPerInch(); }

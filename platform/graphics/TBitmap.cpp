@@ -1,7 +1,7 @@
 #include "TBitmap.h"
 
 #include "../runtime/Exception.h"
-#include "../win32/PlatformContext.h"
+#include "PlatformContext.h"
 #include "TCanvas.h"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ void TBitmap::SetPixelRatio(double ratio) { pixelRatio_ = ratio >= 1.0 / 16 && r
 COLORREF TBitmap::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFFu;
     const std::uint32_t p = pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
-    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+    return tw::ColorRefOf(p);
 }
 
 void TBitmap::Changed() {

@@ -1,6 +1,7 @@
 #include "TCanvas.h"
 
 #include "TBitmap.h"
+#include "PlatformContext.h"
 #include "TextRenderer.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 #include <optional>
 
 namespace {
-std::uint32_t PixelOf(COLORREF color) {
-    const std::uint32_t r = color & 0xFFu, g = (color >> 8) & 0xFFu, b = (color >> 16) & 0xFFu;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
 
 // A coordinate or length of the canvas in pixels of a picture of that pixel ratio, rounded, so
 // that rectangles which meet at ratio 1 still meet.
@@ -28,7 +25,7 @@ int ToPixels(long long value, double ratio) {
 TCanvas::TCanvas(TBitmap &bitmap) : bitmap_(bitmap), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {
     // Before anything is drawn with a new font: a press that no face can draw ends when it gives
     // the canvas its font, with the reason, before its fill, and leaves the picture as it was.
-    font_->OnHandleGiven = [](const LOGFONTA &record) { tw::TextRenderer::Prepare(record).OrRaise(); };
+    font_->OnHandleGiven = [](const LOGFONTA &record) { tw::TextRenderer::Prepare(tw::Platform().Text(), record).OrRaise(); };
 }
 
 void TCanvas::FillRect(const TRect &rect) {
@@ -38,7 +35,7 @@ void TCanvas::FillRect(const TRect &rect) {
     const int right = std::min(ToPixels(rect.Right, ratio), bitmap_.GetWidth());
     const int bottom = std::min(ToPixels(rect.Bottom, ratio), bitmap_.GetHeight());
     if (left < right && top < bottom) {
-        const std::uint32_t pixel = PixelOf(ColorToRGB(brush_->GetColor()));
+        const std::uint32_t pixel = tw::PixelOf(ColorToRGB(brush_->GetColor()));
         if (left == 0 && top == 0 && right == bitmap_.GetWidth() && bottom == bitmap_.GetHeight()) {
             // The whole picture is new: nothing drawn before shows any longer.
             bitmap_.Note() = TPictureNote();
@@ -59,7 +56,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     LOGFONTA scaled = record;
     scaled.lfHeight = ToPixels(record.lfHeight, ratio);
     scaled.lfWidth = ToPixels(record.lfWidth, ratio);
-    tw::TextRenderer::Draw(bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()), background)
+    tw::TextRenderer::Draw(tw::Platform().Text(), bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()), background)
         .OrRaise();
     TPictureNote &note = bitmap_.Note();
     note.HasText = true;
@@ -72,10 +69,10 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text) {
 int TCanvas::TextWidth(const AnsiString &text) {
     LOGFONTA record = font_->DrawingRecord();
     record.lfEscapement = record.lfOrientation = 0;
-    return tw::TextRenderer::Width(text, record);
+    return tw::TextRenderer::Width(tw::Platform().Text(), text, record);
 }
 
-int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(font_->DrawingRecord()); }
+int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(tw::Platform().Text(), font_->DrawingRecord()); }
 
 AnsiString TCanvas::Describe() const {
     const TPictureNote &note = bitmap_.Note();

@@ -1,5 +1,7 @@
 #include "TColor.h"
 
+#include "../runtime/SysUtils.h"
+
 #include "../win32/WinUser.h"
 
 #include <cctype>
@@ -117,8 +119,8 @@ std::string ColorToWords(TColor color) {
         if (ColorNames[static_cast<std::size_t>(i)].Value == color) return std::string(ColorWords[static_cast<std::size_t>(i)]);
     const auto value = static_cast<std::uint32_t>(color);
     if (value & 0x80000000u) return "system colour " + std::to_string(value & 0xFFu);
-    return "red " + std::to_string(value & 0xFFu) + ", green " + std::to_string((value >> 8) & 0xFFu) + ", blue " +
-           std::to_string((value >> 16) & 0xFFu);
+    return "red " + std::to_string(tw::RedOf(value)) + ", green " + std::to_string(tw::GreenOf(value)) + ", blue " +
+           std::to_string(tw::BlueOf(value));
 }
 
 std::optional<std::string_view> ColorToIdent(TColor color) {
@@ -129,15 +131,8 @@ std::optional<std::string_view> ColorToIdent(TColor color) {
 
 std::optional<TColor> IdentToColor(std::string_view ident) {
     // Identifiers compare as the language's identifiers do: without regard to case.
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
-    };
     for (const TColorName &entry : ColorNames)
-        if (same(entry.Name, ident)) return entry.Value;
+        if (SameText(entry.Name, ident)) return entry.Value;
     return std::nullopt;
 }
 

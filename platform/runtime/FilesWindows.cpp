@@ -48,7 +48,11 @@ Status Reason(DWORD error) {
 
 } // namespace
 
-Status WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes) {
+// MOVEFILE_WRITE_THROUGH makes the move itself last; there is no folder to flush afterwards.
+Status SyncFolder(const std::string &) { return {}; }
+
+Status WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes, std::string *syncLater) {
+    if (syncLater != nullptr) syncLater->clear();
     if (path.empty()) return Reason(ERROR_PATH_NOT_FOUND);
     const std::wstring target = WideOfUtf8(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());

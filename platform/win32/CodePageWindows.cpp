@@ -4,13 +4,13 @@
 // with characters the code page cannot hold ('?') is what the program shows.
 #include "CodePage.h"
 
-#include "PlatformContext.h"
+#include "Win32Context.h"
 
 #include <climits>
 
 namespace {
 
-UINT Resolved(UINT codePage) { return codePage == CP_ACP ? tw::Platform().AnsiCodePage() : codePage; }
+UINT Resolved(UINT codePage) { return codePage == CP_ACP ? tw::Win32().AnsiCodePage() : codePage; }
 
 } // namespace
 

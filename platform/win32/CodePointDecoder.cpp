@@ -1,7 +1,7 @@
 #include "CodePointDecoder.h"
 
 #include "CodePage.h"
-#include "PlatformContext.h"
+#include "Win32Context.h"
 
 #include <algorithm>
 #include <bit>
@@ -85,7 +85,7 @@ void CodePageEncoder::Encode(char32_t c, Entry &entry) {
 
 CodePointDecoder::CodePointDecoder(UINT codePage) {
     if (codePage == CP_ACP) codePage = GetACP();
-    converter_ = Platform().Converters().Get(IconvCodePageName(codePage), Utf32Name());
+    converter_ = Win32().Converters().Get(IconvCodePageName(codePage), Utf32Name());
     doubleByte_ = IsDoubleByteCodePage(codePage);
 }
 

@@ -1,7 +1,7 @@
 #include "WinGdi.h"
 
 #include "FontHandleTable.h"
-#include "PlatformContext.h"
+#include "Win32Context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,11 +26,11 @@ bool FontHandleTable::Delete(const void *handle) { return records_.erase(Key(han
 
 HFONT CreateFontIndirectA(const LOGFONTA *lplf) {
     if (lplf == nullptr) return nullptr;
-    return tw::Platform().FontHandles().Create(*lplf);
+    return tw::Win32().FontHandles().Create(*lplf);
 }
 
 int GetObjectA(HGDIOBJ h, int c, LPVOID pv) {
-    const LOGFONTA *record = tw::Platform().FontHandles().Find(h);
+    const LOGFONTA *record = tw::Win32().FontHandles().Find(h);
     if (record == nullptr) return 0;
     if (pv == nullptr) return static_cast<int>(sizeof(LOGFONTA));
     const int count = std::clamp(c, 0, static_cast<int>(sizeof(LOGFONTA)));
@@ -38,10 +38,10 @@ int GetObjectA(HGDIOBJ h, int c, LPVOID pv) {
     return count;
 }
 
-BOOL DeleteObject(HGDIOBJ ho) { return tw::Platform().FontHandles().Delete(ho) ? 1 : 0; }
+BOOL DeleteObject(HGDIOBJ ho) { return tw::Win32().FontHandles().Delete(ho) ? 1 : 0; }
 
 bool GetFontRecord(HFONT font, LOGFONTA &record) {
-    const LOGFONTA *found = tw::Platform().FontHandles().Find(font);
+    const LOGFONTA *found = tw::Win32().FontHandles().Find(font);
     if (found == nullptr) return false;
     record = *found;
     return true;

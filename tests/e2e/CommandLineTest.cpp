@@ -1,87 +1,27 @@
+#include "ChildProcess.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
+#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Outcome {
-    int status = -1; // the exit status; -1 when killed by a signal or after the time limit
-    std::string out, err;
-};
+using tw::test::Outcome;
 
 // Runs the program with these arguments and these NAME=value settings (and no DISPLAY or
 // WAYLAND_DISPLAY unless set there), collecting what it prints; kills it after the given seconds.
 Outcome RunProgram(const std::vector<std::string> &arguments, const std::vector<std::string> &environment = {},
-            int seconds = 20) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(out[0]);
-        close(err[0]);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
-        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
-        for (const auto &setting : environment) putenv(const_cast<char *>(setting.c_str()));
-        std::vector<char *> argv{const_cast<char *>(TILTWRITER_EXE)};
-        for (const auto &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(TILTWRITER_EXE, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    Outcome outcome;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || poll(fds, 2, static_cast<int>(left.count())) <= 0) break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buf[4096];
-            ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            } else {
-                (i == 0 ? outcome.out : outcome.err).append(buf, static_cast<size_t>(n));
-            }
-        }
-    }
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) != pid) {
-        // Still running after its output ended or the time ran out: give it what is left.
-        for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) != pid; ++i) {
-            if (std::chrono::steady_clock::now() >= until) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    for (auto &fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+                   int seconds = 20) {
+    tw::test::Launch launch{{TILTWRITER_EXE}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {}};
+    launch.Command.insert(launch.Command.end(), arguments.begin(), arguments.end());
+    launch.Environment.insert(launch.Environment.end(), environment.begin(), environment.end());
+    return tw::test::Run(launch, seconds);
 }
 
 int Lines(const std::string &text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
@@ -105,14 +45,14 @@ class CommandLineTest : public ::testing::TestWithParam<Case> {};
 TEST_P(CommandLineTest, AnswersWithoutADisplay) {
     const Case &c = GetParam();
     Outcome o = RunProgram(c.arguments);
-    EXPECT_EQ(o.status, c.status);
-    EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << "standard output: " << o.out;
-    EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << "standard error: " << o.err;
+    EXPECT_EQ(o.Status, c.status);
+    EXPECT_EQ(o.Out.rfind(c.out, 0), 0u) << "standard output: " << o.Out;
+    EXPECT_EQ(o.Err.rfind(c.err, 0), 0u) << "standard error: " << o.Err;
     if (*c.out == '\0') {
-        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.Out, "");
     }
     if (*c.err == '\0') {
-        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.Err, "");
     }
 }
 
@@ -142,29 +82,58 @@ TEST(CommandLine, ADisplayThatIsNotThereIsOneLineAndStatusOne) {
          {std::vector<std::string>{"DISPLAY=:4093"},
           std::vector<std::string>{"WAYLAND_DISPLAY=tiltwriter-none", "QT_QPA_PLATFORM=wayland", runtimeSetting}}) {
         Outcome o = RunProgram({}, env);
-        EXPECT_EQ(o.status, 1) << env[0];
-        EXPECT_EQ(o.err.rfind("Tiltwriter: cannot open a display: ", 0), 0u) << o.err;
-        EXPECT_EQ(Lines(o.err), 1) << o.err;
-        EXPECT_EQ(o.err.find("Reinstalling"), std::string::npos) << o.err;
+        EXPECT_EQ(o.Status, 1) << env[0];
+        EXPECT_EQ(o.Err.rfind("Tiltwriter: cannot open a display: ", 0), 0u) << o.Err;
+        EXPECT_EQ(Lines(o.Err), 1) << o.Err;
+        EXPECT_EQ(o.Err.find("Reinstalling"), std::string::npos) << o.Err;
     }
     rmdir(runtime.c_str());
 }
+
+// A display the window could show nothing on: one line, status 1, before any window.
+struct NoWindowCase {
+    const char *name;
+    int depth;           // of the test's own X display
+    bool fonts;          // whether the toolkit finds any font (the test world's), or none at all
+    const char *err;     // the whole of standard error after "Tiltwriter: "
+};
+
+void PrintTo(const NoWindowCase &c, std::ostream *out) { *out << c.name; }
+
+class NoWindowTest : public ::testing::TestWithParam<NoWindowCase> {};
+
+TEST_P(NoWindowTest, IsOneLineAndStatusOne) {
+    const NoWindowCase &c = GetParam();
+    XDisplay x(1024, 768, c.depth);
+    std::vector<std::string> environment{"DISPLAY=" + x.Name(), "QT_QPA_PLATFORM=xcb"};
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "no-fonts.conf";
+    if (!c.fonts) {
+        std::ofstream(empty) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig/>\n";
+        environment.push_back("FONTCONFIG_FILE=" + empty.string());
+    }
+    Outcome o = RunProgram({}, environment);
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_EQ(o.Err, std::string("Tiltwriter: ") + c.err + "\n");
+    EXPECT_EQ(o.Out, "");
+    std::filesystem::remove(empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoWindowTest,
+    ::testing::Values(
+        NoWindowCase{"eight_bit_colour", 8, true,
+                     "cannot draw on the display: it shows 8-bit colour, and the window needs 15-bit colour or more"},
+        NoWindowCase{"no_font_at_all", 24, false,
+                     "no font is installed, so the window cannot show any text: install one (the package "
+                     "fonts-arphic-ukai provides the Kai face the program draws with)"}),
+    [](const ::testing::TestParamInfo<NoWindowCase> &info) { return std::string(info.param.name); });
 
 TEST(CommandLine, QtsOwnDisplayOptionOpensTheWindowThere) {
     // DISPLAY unset: only -display tells Qt where to go; the window opens there, and closing it
     // ends the program with status 0 as ever.
     XDisplay x;
-    pid_t pid = fork();
-    if (pid == 0) {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
-        const std::string name = x.Name();
-        execl(TILTWRITER_EXE, TILTWRITER_EXE, "-display", name.c_str(), "-reverse", "ignored-word",
-              static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    const pid_t pid = tw::test::Start({{TILTWRITER_EXE, "-display", x.Name(), "-reverse", "ignored-word"},
+                                       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"}});
     unsigned long window = x.FindWindow("Tiltwriter", 20);
     ASSERT_NE(window, 0u) << "no window on the display named by -display";
     x.RequestClose(window);

@@ -5,24 +5,15 @@
 // from.
 #include "PixelProbe.h"
 #include "ShownPixels.h"
+#include "WaitUntil.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
-// Asks until the condition holds or the seconds have passed; whether it held.
-inline bool WaitUntil(const std::function<bool()> &condition, int seconds = 10) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+using tw::test::WaitUntil;
+using tw::test::WaitUntilEquals;
 
 class ProgramOnX : public ::testing::Test {
 protected:
@@ -34,8 +25,8 @@ protected:
         // The window is ready for keys once it has drawn its white surface.
         int left, top;
         SurfaceOrigin(left, top);
-        ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {0, clWhite, clWhite}); }))
-            << "the surface is not white at start";
+        ASSERT_TRUE(WaitUntil("the surface white at start",
+                              [&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {0, clWhite, clWhite}); }));
     }
     void TearDown() override {
         if (pid_ > 0 && !exited_) {
@@ -47,6 +38,17 @@ protected:
     // The X server queues the keys for the window in order, so the next keys or the next look at
     // the screen need no pause.
     void Keys(const std::string &keys) { x_.Run("xdotool key --delay 30 " + keys); }
+
+    // Waits until the window has the keyboard, so that the keys sent next land there: a window
+    // that has just opened (a dialog, a message box) or has just been handed the activation back
+    // takes the keyboard on its own time.
+    ::testing::AssertionResult KeyboardOn(unsigned long window, const std::string &what) {
+        return WaitUntil("the keyboard on " + what + " (" + x_.Describe(window) + ")", [&]() -> ::testing::AssertionResult {
+            const unsigned long focus = x_.KeyboardFocus();
+            if (focus == window) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "the keyboard on " << x_.Describe(focus);
+        });
+    }
 
     // The screen position of the drawing surface: the window's client area, then the panel at
     // (8, 8) and the surface 2 pixels inside it.

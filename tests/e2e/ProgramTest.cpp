@@ -26,12 +26,10 @@ protected:
     ::testing::AssertionResult ScreenShows(const PressLook &look) {
         int left, top;
         SurfaceOrigin(left, top);
-        ::testing::AssertionResult shows = ::testing::AssertionFailure();
-        WaitUntil([&] {
+        return WaitUntil("the press on the screen", [&] {
             shown_ = x_.Screenshot();
-            return bool(shows = ShowsPress(ShownPicture(shown_, left, top), look));
+            return ShowsPress(ShownPicture(shown_, left, top), look);
         });
-        return shows;
     }
 
     // Checks that the screen shows the press, that it shows what the reviewed reference image of
@@ -88,7 +86,8 @@ TEST_F(ProgramTest, KeyboardOnlyPicksAngleAndColoursAndPresses) {
 TEST_F(ProgramTest, PastedChineseTextIsDrawn) {
     // Fill the clipboard with UTF-8 text, as another program would.
     x_.Run("printf '中文輸入' | xclip -selection clipboard -i >/dev/null 2>&1");
-    ASSERT_TRUE(WaitUntil([&] { return x_.Run("xclip -selection clipboard -o 2>/dev/null") == "中文輸入"; }));
+    ASSERT_TRUE(WaitUntilEquals("the text on the clipboard", [&] { return x_.Run("xclip -selection clipboard -o 2>/dev/null"); },
+                                std::string("中文輸入")));
     Keys("Tab Tab");      // the string field; its text is selected on focus
     Keys("ctrl+v");
     Keys("Tab Tab Tab");  // angle box, background colour, button
@@ -121,17 +120,25 @@ TEST_F(ProgramTest, PastedLongTextIsTheTextHeldAndATooLongPasteIsRefused) {
         toClipboard("-");
         Keys("ctrl+a ctrl+c");
         std::string copied;
-        WaitUntil([&] { return (copied = clipboard()) != "-"; });
+        EXPECT_TRUE(WaitUntil("the field's text on the clipboard", [&] { return (copied = clipboard()) != "-"; }));
         return copied;
     };
-    auto boxes = [&] { return x_.Run("xdotool search --onlyvisible --name '^Tiltwriter$' 2>/dev/null | wc -l"); };
+    auto windows = [&] { return x_.Windows("Tiltwriter"); };
 
     Keys("Tab Tab"); // the string field
     toClipboard(std::string(1 << 20, 'w'));
     Keys("ctrl+v");
-    ASSERT_TRUE(WaitUntil([&] { return boxes() == "2"; })) << "no box refused the paste";
+    ASSERT_TRUE(WaitUntilEquals("a box refusing the paste beside the window", [&] { return windows().size(); }, 2u));
+    unsigned long box = 0;
+    for (unsigned long w : windows())
+        if (w != window_) box = w;
+    ASSERT_TRUE(KeyboardOn(box, "the box"));
     Keys("Return"); // dismisses it
-    ASSERT_TRUE(WaitUntil([&] { return boxes() == "1"; }));
+    ASSERT_TRUE(WaitUntilEquals("the box gone", [&] { return windows().size(); }, 1u));
+    // Without a window manager the keyboard goes back to the screen, not to the window: hand it to
+    // the window as a window manager does.
+    x_.Run("xdotool windowfocus --sync " + std::to_string(window_));
+    ASSERT_TRUE(KeyboardOn(window_, "the window again"));
     EXPECT_EQ(copiedBack(), "旋轉字串") << "a refused paste leaves the text as it was";
 
     const std::string text = LongBig5Text();

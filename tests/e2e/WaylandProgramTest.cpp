@@ -2,6 +2,7 @@
 #include "Press.h"
 #include "Printers.h"
 #include "ShownPixels.h"
+#include "WaitUntil.h"
 #include "WaylandDisplay.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 
 namespace {
 
+using tw::test::WaitUntil;
+
 // The real program on a real Wayland compositor: weston places the window and Qt draws its title
 // bar, so the test finds the drawing surface on the screen by its picture and the title bar's
 // buttons from the window's outline.
@@ -27,12 +30,10 @@ protected:
         pid_ = wayland_.Start(TILTWRITER_EXE, {}, {"WAYLAND_DEBUG=client"}, errors_);
         // The window is up once its white surface is on the screen, unchanged.
         auto white = ExpectedPress("", 0, clBlack, clWhite);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!FindShownSurface(wayland_.Screenshot(), *white, left_, top_)) {
-            if (std::chrono::steady_clock::now() >= until) Keep("start");
-            ASSERT_LT(std::chrono::steady_clock::now(), until) << "no window with a white drawing area appeared";
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        const ::testing::AssertionResult shown = WaitUntil("a window with a white drawing area",
+                                                           [&] { return FindShownSurface(wayland_.Screenshot(), *white, left_, top_); });
+        if (!shown) Keep("start");
+        ASSERT_TRUE(shown);
         // Keep the pointer off the window: weston draws it into the picture.
         wayland_.Pointer(wayland_.PixelWidth() + 1, wayland_.PixelHeight() + 1);
         window_ = WaylandDisplay::Drawn(wayland_.Screenshot());
@@ -50,13 +51,11 @@ protected:
     // it shows exactly what the drawing core alone draws for it, as on X11.
     void ExpectPressShown(const PressLook &look, const AnsiString &string, const std::string &reference) {
         SCOPED_TRACE(::testing::PrintToString(look));
-        ::testing::AssertionResult shows = ::testing::AssertionFailure();
         QImage shot;
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        const ::testing::AssertionResult shows = WaitUntil("the press on the screen", [&] {
             shot = wayland_.Screenshot();
-            if ((shows = ShowsPress(ShownPicture(shot, left_, top_), look))) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+            return ShowsPress(ShownPicture(shot, left_, top_), look);
+        });
         EXPECT_TRUE(shows);
         if (!shows) Keep("press");
         EXPECT_TRUE(MatchesReference(ShownPicture(shot, left_, top_), reference, look));

@@ -3,6 +3,7 @@
 // controls around it.
 #include "Press.h"
 #include "ShownPixels.h"
+#include "WaitUntil.h"
 #include "WaylandDisplay.h"
 
 #include "graphics/TBitmap.h"
@@ -11,12 +12,12 @@
 
 #include <QRect>
 
-#include <chrono>
 #include <csignal>
-#include <functional>
-#include <thread>
+#include <string>
 
 namespace {
+
+using tw::test::WaitUntil;
 
 constexpr int Scale = 2, Side = 413 * Scale;
 
@@ -27,8 +28,8 @@ protected:
         // The window is up once its white drawing area is on the screen, at its full size.
         TBitmap white;
         white.SetSize(Side, Side);
-        ASSERT_TRUE(WaitUntil([&] { return FindShownSurface(wayland_.Screenshot(), white, left_, top_); }))
-            << "no window with an " << Side << " x " << Side << " white drawing area appeared";
+        ASSERT_TRUE(WaitUntil("a window with a " + std::to_string(Side) + " x " + std::to_string(Side) + " white drawing area",
+                              [&] { return FindShownSurface(wayland_.Screenshot(), white, left_, top_); }));
         // A click on the form's empty part, between the setup box and "Rotate", makes sure the
         // window has the keyboard; weston keeps drawing the pointer there, off the drawing area.
         // The client area starts 10 units above and left of the drawing area.
@@ -41,18 +42,9 @@ protected:
         }
     }
 
-    static bool WaitUntil(const std::function<bool()> &done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return true;
-    }
-    void Keys(const std::string &keys) {
-        wayland_.Keys(keys);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    // The compositor passes the keys on to the window in order, so the next keys or the next look
+    // at the screen need no pause.
+    void Keys(const std::string &keys) { wayland_.Keys(keys); }
     Picture Area(const QImage &shot) const { return ShownPicture(shot, left_, top_, Side); }
 
     WaylandDisplay wayland_{Scale};
@@ -71,12 +63,10 @@ TEST_F(WaylandScaleTest, APressIsDrawnWithTheDevicesPixels) {
     Keys("Return");
     const PressLook look{45, clBlack, clWhite, 4, 96, Scale};
     QImage shot;
-    ::testing::AssertionResult shows = ::testing::AssertionFailure();
-    WaitUntil([&] {
+    EXPECT_TRUE(WaitUntil("the turned cell, its place and its ink, at twice the size", [&] {
         shot = wayland_.Screenshot();
-        return bool(shows = ShowsPress(Area(shot), look));
-    });
-    EXPECT_TRUE(shows) << "the turned cell, its place and its ink, at twice the size";
+        return ShowsPress(Area(shot), look);
+    }));
     const Picture area = Area(shot);
     EXPECT_LT(RepeatedLineShare(area, true), 0.05) << "rows repeated: an enlarged picture";
     EXPECT_LT(RepeatedLineShare(area, false), 0.05) << "columns repeated: an enlarged picture";

@@ -58,14 +58,14 @@ TEST_F(GuardTest, AnAbortShowsNothingAndAnExceptionShowsOneErrorBox) {
     Create();
     THookForm::ClickHook = [](THookForm &) { Abort(); };
     ClickButton();
-    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_TRUE(RecordedBoxes().Shown().empty());
 
     THookForm::ClickHook = [](THookForm &) { throw EConvertError("'x' is not a valid integer value"); };
     ClickButton();
-    ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "'x' is not a valid integer value");
-    EXPECT_EQ(ShownBoxes()[0].Caption, AnsiString(Application->Title));
-    EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "'x' is not a valid integer value");
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Caption, AnsiString(Application->Title));
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Flags, 0x10u);
     EXPECT_EQ(HookForm1->Clicks, 2);
 }
 
@@ -75,10 +75,10 @@ TEST_F(GuardTest, ErrorsOutsideTheExceptionFamilyGetThePlatformsOwnBox) {
     ClickButton();
     THookForm::ClickHook = [](THookForm &) { throw 42; };
     ClickButton();
-    ASSERT_EQ(ShownBoxes().size(), 2u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.\ndisk on fire");
-    EXPECT_EQ(ShownBoxes()[1].Text, "An unexpected error occurred.");
-    for (const ShownBox &box : ShownBoxes()) EXPECT_EQ(box.Flags, 0x10u);
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 2u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "An unexpected error occurred.\ndisk on fire");
+    EXPECT_EQ(RecordedBoxes().Shown()[1].Text, "An unexpected error occurred.");
+    for (const ShownBox &box : RecordedBoxes().Shown()) EXPECT_EQ(box.Flags, 0x10u);
 }
 
 TEST_F(GuardTest, TheLoopGoesOnAfterAnErrorAndEndsWhenTheMainFormCloses) {
@@ -92,8 +92,8 @@ TEST_F(GuardTest, TheLoopGoesOnAfterAnErrorAndEndsWhenTheMainFormCloses) {
     QTimer::singleShot(40, [] { HookForm1->Widget()->close(); });
     Application->Run(); // returns only through the close of the main form
     EXPECT_EQ(form.Clicks, 2);
-    ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "first press fails");
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "first press fails");
     EXPECT_FALSE(form.Widget()->isVisible());
 }
 
@@ -107,8 +107,8 @@ TEST_F(GuardTest, AnErrorInFormCreateIsReportedAndTheFormIsStillMade) {
     THookForm &form = Create();
     EXPECT_EQ(seen, &form) << "the pointer is set before the creation event runs";
     EXPECT_EQ(HookForm1, &form);
-    ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "Out of system resources");
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "Out of system resources");
     EXPECT_EQ(form.Button1->Caption, "Failing");
     EXPECT_EQ(form.ComboBox1->ItemIndex, -1) << "the steps after the failure do not run";
     EXPECT_EQ(Application->MainForm, &form);
@@ -144,9 +144,9 @@ TEST_F(ToolkitErrorTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEvent
     FailingText failing;
     QTimer::singleShot(0, [&] {
         Drop(edit, failing);
-        boxesRightAfterTheDrop.push_back(ShownBoxes().size());
+        boxesRightAfterTheDrop.push_back(RecordedBoxes().Shown().size());
         Drop(edit, failing); // fails again before the box shows
-        boxesRightAfterTheDrop.push_back(ShownBoxes().size());
+        boxesRightAfterTheDrop.push_back(RecordedBoxes().Shown().size());
     });
     QTimer::singleShot(50, [&] {
         edit->end(false);
@@ -156,9 +156,9 @@ TEST_F(ToolkitErrorTest, AnAllocationFailureInsideAWidgetIsReportedAfterTheEvent
     Application->Run(); // returns only through the close of the main form
 
     EXPECT_EQ(boxesRightAfterTheDrop, (std::vector<size_t>{0, 0})) << "the box waits until the event has unwound";
-    ASSERT_EQ(ShownBoxes().size(), 1u) << "one box for one failure, not one per event";
-    EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.\nThere is not enough memory.");
-    EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u) << "one box for one failure, not one per event";
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "An unexpected error occurred.\nThere is not enough memory.");
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Flags, 0x10u);
     EXPECT_EQ(AnsiString(form.Edit1->Text), "abcde") << "the field kept its text and took the keys after the failure";
     EXPECT_EQ(edit->text(), "abcde");
 }
@@ -182,14 +182,14 @@ TEST(StartupErrorTest, AForeignErrorEscapingStartUpBecomesAnExceptionWithItsReas
 }
 
 TEST(ShowExceptionTest, ShowsTheMessageWithTheTitleAndTheStopIcon) {
-    ShownBoxes().clear();
+    RecordedBoxes().Clear();
     const Exception empty("");
     Application->ShowException(&empty);
-    ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "An unexpected error occurred.") << "an error without a message still says something";
-    EXPECT_EQ(ShownBoxes()[0].Caption, AnsiString(Application->Title));
-    EXPECT_EQ(ShownBoxes()[0].Flags, UINT(MB_OK | MB_ICONERROR));
-    ShownBoxes().clear();
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "An unexpected error occurred.") << "an error without a message still says something";
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Caption, AnsiString(Application->Title));
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Flags, UINT(MB_OK | MB_ICONERROR));
+    RecordedBoxes().Clear();
 }
 
 TEST(RunTest, WithoutAMainFormRunReturnsAtOnce) {

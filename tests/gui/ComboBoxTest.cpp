@@ -1,6 +1,8 @@
 // The angle box and the colour boxes, driven with keys and clicks.
 #include "GuiTesting.h"
+#include "InputRoads.h"
 
+#include "TestPlatform.h"
 #include "controls/qt/QtBridge.h"
 
 #include <QAbstractItemView>
@@ -10,8 +12,11 @@
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPalette>
 
 #include <functional>
+#include <tuple>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -134,47 +139,49 @@ TEST_F(AngleBoxTest, SettingItemIndexShowsTheEntry) {
     EXPECT_THROW(form.ComboBox1->ItemIndex = 17, Exception);
 }
 
-TEST_F(AngleBoxTest, TextByAnyRoadSelectsTheEntryItEqualsOrNone) {
-    TForm1 &form = CreateShown();
-    QLineEdit *field = Combo()->lineEdit();
-    const struct {
-        const char *Name;
-        std::function<void(const QString &)> Put;
-    } roads[] = {
-        {"set as Text", [&](const QString &text) { form.ComboBox1->Text = tw::FromQString(text); }},
-        {"assistive tool", [&](const QString &text) {
-             QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(field)->editableTextInterface();
-             editable->replaceText(0, int(field->text().size()), text);
-         }},
-        {"pasted", [&](const QString &text) {
-             QApplication::clipboard()->setText(text);
-             field->selectAll();
-             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-         }},
-        {"input method", [&](const QString &text) {
-             field->selectAll();
-             QInputMethodEvent commit;
-             commit.setCommitString(text);
-             QApplication::sendEvent(field, &commit);
-         }},
-    };
-    const struct {
-        const char *Text;
-        int Index;
-    } texts[] = {{"180", 8}, {"100", -1}, {"x", -1}, {"360", 16}};
-    form.ComboBox1->SetFocus();
-    for (const auto &road : roads) {
-        for (const auto &text : texts) {
-            SCOPED_TRACE(std::string(road.Name) + " " + text.Text);
-            form.ComboBox1->ItemIndex = 4;
-            road.Put(QString::fromLatin1(text.Text));
-            EXPECT_EQ(AnsiString(form.ComboBox1->Text), text.Text);
-            EXPECT_EQ(form.ComboBox1->ItemIndex, text.Index);
-            EXPECT_EQ(Combo()->currentIndex(), text.Index) << "the list's current row follows";
-            EXPECT_EQ(MarkedRows(Combo()), Marked(text.Index));
-        }
-    }
+// The program's own Text, and every road of a user's. A drop goes where it is dropped and leaves
+// the selection, so the user deletes the selection first.
+std::vector<InputRoad> AngleRoads() {
+    std::vector<InputRoad> roads{{"set_as_Text", [](QLineEdit *, const QString &text) { Form1->ComboBox1->Text = tw::FromQString(text); }}};
+    for (const InputRoad &road : InputRoads)
+        if (std::string(road.Name) == "drop")
+            roads.push_back({"delete_then_drop", [](QLineEdit *field, const QString &text) {
+                                 field->del();
+                                 input_roads::Drop(field, text);
+                             }});
+        else
+            roads.push_back(road);
+    return roads;
 }
+
+struct AngleText {
+    const char *Name;
+    const char *Text;
+    int Index; // the entry it equals, or -1
+};
+void PrintTo(const AngleText &t, std::ostream *out) { *out << t.Name; }
+
+const AngleText AngleTexts[] = {{"an_entry", "180", 8}, {"a_number_of_none", "100", -1}, {"not_a_number", "x", -1}, {"the_last_entry", "360", 16}};
+
+class AngleBoxRoadTest : public AngleBoxTest, public ::testing::WithParamInterface<std::tuple<InputRoad, AngleText>> {};
+
+TEST_P(AngleBoxRoadTest, TextSelectsTheEntryItEqualsOrNone) {
+    const auto &[road, text] = GetParam();
+    TForm1 &form = CreateShown();
+    form.ComboBox1->SetFocus();
+    form.ComboBox1->ItemIndex = 4;
+    Combo()->lineEdit()->selectAll(); // the text arrives in place of the whole of "90"
+    road.Put(Combo()->lineEdit(), QString::fromLatin1(text.Text));
+    EXPECT_EQ(AnsiString(form.ComboBox1->Text), text.Text);
+    EXPECT_EQ(form.ComboBox1->ItemIndex, text.Index);
+    EXPECT_EQ(Combo()->currentIndex(), text.Index) << "the list's current row follows";
+    EXPECT_EQ(MarkedRows(Combo()), Marked(text.Index));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AngleBoxRoadTest, ::testing::Combine(::testing::ValuesIn(AngleRoads()), ::testing::ValuesIn(AngleTexts)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+                         });
 
 TEST_F(AngleBoxTest, PickingTheCurrentRowAgainAfterEditingSelectsIt) {
     TForm1 &form = CreateShown();
@@ -272,5 +279,94 @@ TEST_F(ColorBoxTest, TypingTheBeginningOfAnIdentifierSelectsIt) {
     QTest::keyClick(form.ColorBox1->Widget(), Qt::Key_Backspace);
     EXPECT_EQ(form.ColorBox1->Selected, clBtnShadow) << "the selection cannot be cleared";
 }
+
+// ---- the swatches ------------------------------------------------------------------------------
+
+// An entry of the colour lists and the colour its swatch shows (0xRRGGBB), for a system colour
+// the colour the desktop's palette gives that role.
+struct SwatchCase {
+    const char *Name;
+    TColor Color;
+    QRgb Shown = 0;
+    QPalette::ColorRole Role = QPalette::NoRole;
+};
+void PrintTo(const SwatchCase &c, std::ostream *out) { *out << c.Name; }
+
+// Red and blue differ in each, so a swatch drawn with the two swapped shows another colour.
+const SwatchCase SwatchCases[] = {
+    {"clRed", clRed, 0xFF0000},       {"clNavy", clNavy, 0x000080},       {"clMaroon", clMaroon, 0x800000},
+    {"clTeal", clTeal, 0x008080},     {"clOlive", clOlive, 0x808000},     {"clBlue", clBlue, 0x0000FF},
+    {"clSkyBlue", clSkyBlue, 0xA6CAF0}, {"clCream", clCream, 0xFFFBF0},
+    {"clHighlight", clHighlight, 0, QPalette::Highlight},
+};
+
+class SwatchTest : public FormTest, public ::testing::WithParamInterface<SwatchCase> {
+protected:
+    void SetUp() override { saved_ = QApplication::palette(); }
+    void TearDown() override {
+        FormTest::TearDown();
+        QApplication::setPalette(saved_);
+    }
+
+    static QRgb Expected() {
+        const SwatchCase &c = GetParam();
+        return c.Role == QPalette::NoRole ? c.Shown : QApplication::palette().color(QPalette::Active, c.Role).rgb() & 0xFFFFFF;
+    }
+
+    // The entry's swatch in both boxes: the whole inside in the entry's colour, a one-pixel black
+    // frame, the size the box shows its icons at.
+    void ExpectSwatches(TForm1 &form, int side) {
+        for (TColorBox *box : {form.ColorBox1, form.ColorBox2}) {
+            SCOPED_TRACE(box->GetName());
+            auto *combo = static_cast<QComboBox *>(box->Widget());
+            const int index = combo->findText(GetParam().Name);
+            ASSERT_GE(index, 0) << "no entry " << GetParam().Name;
+            EXPECT_EQ(combo->iconSize(), QSize(side, side));
+            const QImage swatch = combo->itemIcon(index).pixmap(combo->iconSize()).toImage();
+            ASSERT_EQ(swatch.size(), QSize(side, side));
+            int frame = 0, inside = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const QRgb pixel = swatch.pixel(x, y) & 0xFFFFFF;
+                    const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+                    if (edge) frame += pixel != 0x000000;
+                    else inside += pixel != Expected();
+                }
+            EXPECT_EQ(frame, 0) << "frame pixels not black";
+            EXPECT_EQ(inside, 0) << "pixels inside not " << std::hex << Expected() << ", the centre is "
+                                 << (swatch.pixel(side / 2, side / 2) & 0xFFFFFF);
+        }
+    }
+
+    QPalette saved_;
+};
+
+TEST_P(SwatchTest, ShowsTheColourInABlackFrameAlsoAfterTheSystemColoursChangeAndAtAnotherDensity) {
+    TForm1 &form = CreateShown();
+    {
+        SCOPED_TRACE("as shown first");
+        ExpectSwatches(form, 12);
+    }
+
+    // The desktop's colours change while the window is open: system colours follow, the others stay.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Highlight, QColor(0x20, 0x90, 0xE0));
+    QApplication::setPalette(palette);
+    ASSERT_EQ(QApplication::palette().color(QPalette::Highlight).rgb() & 0xFFFFFF, 0x2090E0u);
+    {
+        SCOPED_TRACE("after the desktop's colours changed");
+        ExpectSwatches(form, 12);
+    }
+
+    // At 120 pixels per inch the layout scales the items, and the swatches with them.
+    Platform(tw::test::WithPixelsPerInch(120));
+    TForm1 &scaled = CreateShown();
+    ASSERT_GT(scaled.ColorBox1->ItemHeight, 16);
+    SCOPED_TRACE("at 120 pixels per inch");
+    ExpectSwatches(scaled, scaled.ColorBox1->ItemHeight - 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SwatchTest, ::testing::ValuesIn(SwatchCases),
+                         [](const ::testing::TestParamInfo<SwatchCase> &info) { return std::string(info.param.Name); });
 
 } // namespace

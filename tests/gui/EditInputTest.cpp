@@ -1,46 +1,69 @@
-// Text that reaches the string field other than by single keys: committed by an input method or
-// pasted from the clipboard. It arrives in Text as code page 950 bytes.
+// Text that reaches the string field other than by single keys: by every road of the input roads'
+// table, committed by an input method, pasted, dropped, put by an assistive tool. It arrives in
+// Text as code page 950 bytes, with a question mark for what code page 950 cannot hold, and the
+// field shows what arrived.
 #include "GuiTesting.h"
+#include "InputRoads.h"
 
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
+#include <tuple>
+
 namespace {
 
-class EditInputTest : public FormTest {
+QLineEdit *Field() { return static_cast<QLineEdit *>(Form1->Edit1->Widget()); }
+
+struct ArrivingText {
+    const char *Name;
+    const char *Text; // UTF-8
+    const char *Big5; // what Text holds after it
+};
+void PrintTo(const ArrivingText &t, std::ostream *out) { *out << t.Name; }
+
+const ArrivingText ArrivingTexts[] = {
+    {"chinese", "中文", "\xA4\xA4\xA4\xE5"},
+    {"hangul", "한", "?"},                                 // not in code page 950
+    {"emoji_and_won", "旋 \U0001F600₩x", "\xB1\xDB ??x"}, // an emoji is one character: one '?'
+};
+
+class EditInputTest : public FormTest, public ::testing::WithParamInterface<std::tuple<InputRoad, ArrivingText>> {
 protected:
-    QLineEdit *Field() { return static_cast<QLineEdit *>(Form1->Edit1->Widget()); }
-    void SelectAllOfTheField() {
-        Form1->Edit1->SetFocus();
-        Field()->selectAll();
+    // The form shown with the string field empty and focused.
+    TForm1 &ShownWithAnEmptyField() {
+        TForm1 &form = CreateShown();
+        form.Edit1->Text = "";
+        form.Edit1->SetFocus();
+        return form;
     }
 };
 
-TEST_F(EditInputTest, TextCommittedByAnInputMethodArrivesAsBig5) {
+TEST_P(EditInputTest, ArrivesAsBig5AndTheFieldShowsWhatArrived) {
+    const auto &[road, text] = GetParam();
+    TForm1 &form = ShownWithAnEmptyField();
+    road.Put(Field(), QString::fromUtf8(text.Text));
+    EXPECT_EQ(AnsiString(form.Edit1->Text), text.Big5);
+    EXPECT_EQ(Field()->text(), QString::fromUtf8(text.Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EditInputTest, ::testing::Combine(::testing::ValuesIn(InputRoads), ::testing::ValuesIn(ArrivingTexts)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+                         });
+
+class EditCompositionTest : public FormTest {};
+
+TEST_F(EditCompositionTest, TextStillBeingComposedIsNotTextYetAndTheCommitReplacesTheSelection) {
     TForm1 &form = CreateShown();
-    SelectAllOfTheField();
+    form.Edit1->SetFocus();
+    Field()->selectAll();
     QInputMethodEvent preedit(QString::fromUtf8("zhong"), {});
     QApplication::sendEvent(Field(), &preedit);
     EXPECT_EQ(AnsiString(form.Edit1->Text), "") << "the selection is replaced, and text still being composed is not text yet";
-    QInputMethodEvent commit;
-    commit.setCommitString(QString::fromUtf8("中文"));
-    QApplication::sendEvent(Field(), &commit);
+    input_roads::Commit(Field(), QString::fromUtf8("中文"));
     EXPECT_EQ(AnsiString(form.Edit1->Text), "\xA4\xA4\xA4\xE5");
-
-    QInputMethodEvent outside;
-    outside.setCommitString(QString::fromUtf8("한"));
-    QApplication::sendEvent(Field(), &outside);
-    EXPECT_EQ(AnsiString(form.Edit1->Text), "\xA4\xA4\xA4\xE5?") << "hangul is not in code page 950";
-}
-
-TEST_F(EditInputTest, PastedTextArrivesAsBig5WithAQuestionMarkForWhatBig5CannotHold) {
-    TForm1 &form = CreateShown();
-    SelectAllOfTheField();
-    QApplication::clipboard()->setText(QString::fromUtf8("旋 \U0001F600₩x"));
-    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(AnsiString(form.Edit1->Text), "\xB1\xDB ??x") << "an emoji is one character: one '?'";
-    EXPECT_EQ(Field()->text(), QString::fromUtf8("旋 \U0001F600₩x")) << "the field shows what was pasted";
+    input_roads::Commit(Field(), QString::fromUtf8("한"));
+    EXPECT_EQ(AnsiString(form.Edit1->Text), "\xA4\xA4\xA4\xE5?") << "and the next commit goes on after it";
 }
 
 } // namespace

@@ -28,21 +28,13 @@ const std::string &TestIcon() {
 
 } // namespace
 
-std::vector<ShownBox> &ShownBoxes() {
-    static std::vector<ShownBox> boxes;
-    return boxes;
-}
-
 int main(int argc, char **argv) {
     tw::test::TestWorld world;
     tw::test::GiveTheOffscreenScreen();
     ::testing::InitGoogleTest(&argc, argv);
     RegisterResourceData("MAINICON", reinterpret_cast<const unsigned char *>(TestIcon().data()), TestIcon().size());
     tw::PlatformSettings settings = tw::test::TestSettings();
-    settings.MessageBox = [](const AnsiString &text, const AnsiString &caption, UINT flags) {
-        ShownBoxes().push_back({text, caption, flags});
-        return 1;
-    };
+    settings.MessageBox = RecordedBoxes().Reporter();
     tw::ProcessStartup startup(argc, argv, std::move(settings));
     return RUN_ALL_TESTS();
 }

@@ -45,15 +45,7 @@ void ExpectGeometry(TControl &c, int left, int top, int width, int height) {
     EXPECT_EQ(c.Widget()->geometry(), QRect(left, top, width, height)) << "the widget shows what the control says";
 }
 
-class LayoutTest : public FormTest {
-protected:
-    // The form goes before the platform context a test made it in.
-    void TearDown() override {
-        FormTest::TearDown();
-        screen_.reset();
-    }
-    std::optional<tw::test::TestPlatform> screen_;
-};
+class LayoutTest : public FormTest {};
 
 TEST_F(LayoutTest, GeometryIsAsStoredAt96PixelsPerInch) {
     TForm1 &form = Create();
@@ -107,8 +99,7 @@ TEST_F(LayoutTest, AtAnyDensityNothingOverlapsAndTheWindowIsOnTheScreen) {
     for (int ppi : {48, 72, 96, 120, 144, 1000}) {
         SCOPED_TRACE("at " + std::to_string(ppi) + " pixels per inch on " + std::to_string(area.width()) + "x" +
                      std::to_string(area.height()));
-        screen_.reset();
-        screen_.emplace(tw::test::WithPixelsPerInch(ppi));
+        Platform(tw::test::WithPixelsPerInch(ppi));
         TForm1 &form = CreateShown();
         ASSERT_EQ(form.ControlCount, 3);
         ExpectNoOverlaps(form, form.ClientWidth, form.ClientHeight);
@@ -134,8 +125,7 @@ TEST_F(LayoutTest, AtAnyDensityNothingOverlapsAndTheWindowIsOnTheScreen) {
             EXPECT_EQ(form.Left, 192);
             EXPECT_EQ(form.Top, 107);
         }
-        delete Form1;
-        Form1 = nullptr;
+        FreeForm();
     }
 }
 
@@ -164,10 +154,9 @@ TEST_F(LayoutTest, ListsAndTextsAreAsStored) {
 TEST_F(LayoutTest, EveryStoredValueScalesAt120PixelsPerInchButFormCreateValuesDoNot) {
     TForm1 &at96 = Create();
     const int heightAt96 = QFontMetrics(at96.Widget()->font()).height();
-    delete Form1;
-    Form1 = nullptr;
+    FreeForm();
 
-    screen_.emplace(tw::test::WithPixelsPerInch(120));
+    Platform(tw::test::WithPixelsPerInch(120));
     TForm1 &form = Create();
     EXPECT_EQ(form.Font->Height, -14) << "8 points at 120 pixels per inch";
     const int heightAt120 = QFontMetrics(form.Widget()->font()).height();

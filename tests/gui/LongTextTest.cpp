@@ -2,59 +2,18 @@
 // change leaves the field as it was and says why, text within the limit arrives whole, and the
 // undo history does not grow without end.
 #include "GuiTesting.h"
+#include "InputRoads.h"
 
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QDropEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
 QLineEdit *Field() { return static_cast<QLineEdit *>(Form1->Edit1->Widget()); }
 
 const QString Chinese100 = QString(100, QChar(0x4E2D)); // 中, A4 A4 in code page 950
-
-void PasteWithKeys(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text) {
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(Field(), key, modifiers);
-}
-
-void PasteFromTheContextMenu(const QString &text) {
-    QApplication::clipboard()->setText(text);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), Field()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(Field(), &event);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr) << "no context menu";
-    QAction *paste = nullptr;
-    for (QAction *action : menu->actions())
-        if (action->text().startsWith("&Paste")) paste = action;
-    ASSERT_NE(paste, nullptr) << "the menu has no Paste";
-    paste->trigger();
-    menu->close();
-}
-
-void Drop(const QString &text) {
-    QMimeData data;
-    data.setText(text);
-    const QPoint at(Field()->width() - 2, Field()->height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Field(), &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Field(), &drop);
-}
-
-void Commit(const QString &text) {
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(Field(), &commit);
-}
 
 // One key per character, as a keyboard layout for the script would send them.
 void Type(const QString &text) {
@@ -66,22 +25,7 @@ void Type(const QString &text) {
     }
 }
 
-struct WayIn {
-    const char *Name;
-    std::function<void(const QString &text)> Insert;
-};
-
-const WayIn WaysIn[] = {
-    {"ctrl_V", [](const QString &t) { PasteWithKeys(Qt::Key_V, Qt::ControlModifier, t); }},
-    {"shift_Insert", [](const QString &t) { PasteWithKeys(Qt::Key_Insert, Qt::ShiftModifier, t); }},
-    {"context_menu_paste", PasteFromTheContextMenu},
-    {"drop", Drop},
-    {"input_method_commit", Commit},
-};
-
-void PrintTo(const WayIn &way, std::ostream *out) { *out << way.Name; }
-
-class LongTextTest : public FormTest, public ::testing::WithParamInterface<WayIn> {
+class LongTextTest : public FormTest, public ::testing::WithParamInterface<InputRoad> {
 protected:
     TForm1 &ShownWithText(const AnsiString &text) {
         TForm1 &form = CreateShown();
@@ -95,28 +39,89 @@ protected:
 TEST_P(LongTextTest, AChangeBeyondTheLimitIsRefusedWholeWithAMessage) {
     const AnsiString before(TEdit::MaxInputLength - 50, 'a');
     TForm1 &form = ShownWithText(before);
-    GetParam().Insert(Chinese100);
+    GetParam().Put(Field(), Chinese100);
     QApplication::processEvents();
     EXPECT_TRUE(AnsiString(form.Edit1->Text) == before) << "nothing of the change is kept";
     EXPECT_TRUE(Field()->text() == QString(before.c_str())) << "and the field shows what Text holds";
-    ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4146.");
-    EXPECT_EQ(ShownBoxes()[0].Flags, 0x10u);
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4146.");
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Flags, 0x10u);
 
-    ShownBoxes().clear();
-    GetParam().Insert(QString(50, QChar(0x4E2D)));
+    RecordedBoxes().Clear();
+    GetParam().Put(Field(), QString(50, QChar(0x4E2D)));
     QApplication::processEvents();
-    EXPECT_TRUE(ShownBoxes().empty()) << "up to the limit is allowed";
+    EXPECT_TRUE(RecordedBoxes().Shown().empty()) << "up to the limit is allowed";
     EXPECT_EQ(Field()->text().size(), TEdit::MaxInputLength);
     const AnsiString after = form.Edit1->Text;
     EXPECT_EQ(after.size(), before.size() + 100);
     EXPECT_EQ(std::count(after.begin(), after.end(), '\xA4'), 100) << "all fifty characters arrived";
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysIn, LongTextTest, ::testing::ValuesIn(WaysIn),
-                         [](const ::testing::TestParamInfo<WayIn> &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(WaysIn, LongTextTest, ::testing::ValuesIn(InputRoads), RoadName);
+
+// A refused change never reaches the line edit: what the user did before it can still be undone.
+// (An assistive tool's edit sets the whole text anew, which leaves the line edit no history to
+// keep, refused or not.)
+const InputRoad RefusedRoads[] = {
+    InputRoads[0], InputRoads[1], InputRoads[2], InputRoads[3], InputRoads[4],
+    {"typed_key", [](QLineEdit *, const QString &text) { Type(text); }},
+};
+
+class RefusedChangeTest : public LongTextTest {};
+
+TEST_P(RefusedChangeTest, LeavesTheUndoHistoryAsItWas) {
+    const AnsiString before(TEdit::MaxInputLength - 2, 'a');
+    TForm1 &form = ShownWithText(before);
+    Type("bc");
+    ASSERT_EQ(Field()->text().size(), TEdit::MaxInputLength);
+    GetParam().Put(Field(), QString(5, QChar(0x4E2D)));
+    QApplication::processEvents();
+    EXPECT_EQ(Field()->text(), QString(before.c_str()) + "bc") << "nothing of the change is kept";
+    EXPECT_EQ(RecordedBoxes().Shown().size(), 1u);
+    ASSERT_TRUE(Field()->isUndoAvailable()) << "the refused change wiped the undo history";
+    QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(AnsiString(form.Edit1->Text) == before) << "Ctrl+Z did not take back the typing before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, RefusedChangeTest, ::testing::ValuesIn(RefusedRoads), RoadName);
 
 class LongTextFieldTest : public FormTest {};
+
+TEST_F(LongTextFieldTest, TheLimitCountsCharactersNotUtf16Units) {
+    TForm1 &form = CreateShown();
+    form.Edit1->SetFocus();
+    const QString emoji = QString::fromUtf8("😀");
+    QString full;
+    for (int i = 0; i < TEdit::MaxInputLength; ++i) full += emoji;
+    input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, full);
+    QApplication::processEvents();
+    EXPECT_TRUE(RecordedBoxes().Shown().empty()) << (RecordedBoxes().Shown().empty() ? "" : RecordedBoxes().Shown()[0].Text);
+    EXPECT_EQ(Field()->text(), full) << "4096 emoji are 4096 characters";
+    Type("x");
+    QApplication::processEvents();
+    EXPECT_EQ(Field()->text(), full);
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.");
+}
+
+TEST_F(LongTextFieldTest, TheUndoHistoryHoldsAboutItsBudgetOfPastes) {
+    CreateShown();
+    Form1->Edit1->SetFocus();
+    // Each paste over the whole field records what it removes and what it inserts: 8192
+    // characters, so seven of them after the first stay within the budget.
+    auto Full = [](int n) { return QString(TEdit::MaxInputLength, QChar('a' + n)); };
+    input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, Full(0));
+    int pastes = 1;
+    for (; TEdit::MaxInputLength + pastes * 2 * TEdit::MaxInputLength <= TEdit::UndoBudget; ++pastes) {
+        Field()->selectAll();
+        input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, Full(pastes));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(pastes, 8);
+    ASSERT_TRUE(Field()->isUndoAvailable()) << "the history went before it held its budget";
+    QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Field()->text(), Full(pastes - 2)) << "Ctrl+Z did not bring back the text before the last paste";
+}
 
 TEST_F(LongTextFieldTest, TypingStopsAtTheLimitWithOneMessage) {
     TForm1 &form = CreateShown();
@@ -127,8 +132,8 @@ TEST_F(LongTextFieldTest, TypingStopsAtTheLimitWithOneMessage) {
     QApplication::processEvents();
     EXPECT_EQ(Field()->text().size(), TEdit::MaxInputLength);
     EXPECT_TRUE(AnsiString(form.Edit1->Text) == AnsiString(TEdit::MaxInputLength - 2, 'a') + "\xA4\xA4\xA4\xA4");
-    ASSERT_EQ(ShownBoxes().size(), 1u) << "one box, not one for every key";
-    EXPECT_EQ(ShownBoxes()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.");
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u) << "one box, not one for every key";
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.");
 }
 
 TEST_F(LongTextFieldTest, APasteThatReplacesTheWholeTextArrivesWhole) {
@@ -144,11 +149,11 @@ TEST_F(LongTextFieldTest, APasteThatReplacesTheWholeTextArrivesWhole) {
     big5 += big5;
     for (int round = 0; round < 3; ++round) {
         Field()->selectAll();
-        PasteWithKeys(Qt::Key_V, Qt::ControlModifier, pasted);
+        input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, pasted);
     }
     EXPECT_EQ(Field()->text(), pasted);
     EXPECT_EQ(AnsiString(form.Edit1->Text), big5);
-    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_TRUE(RecordedBoxes().Shown().empty());
 }
 
 TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
@@ -156,7 +161,7 @@ TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
     const AnsiString longText(100000, 'x');
     form.Edit1->Text = longText;
     EXPECT_EQ(AnsiString(form.Edit1->Text), longText) << "no limit on the program's own text";
-    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_TRUE(RecordedBoxes().Shown().empty());
     form.Edit1->SetFocus();
     Field()->end(false);
     QTest::keyClick(Field(), Qt::Key_Backspace);
@@ -164,20 +169,20 @@ TEST_F(LongTextFieldTest, TheProgramMaySetLongerTextButTheUserCannotGrowIt) {
     QTest::keyClicks(Field(), "y");
     QApplication::processEvents();
     EXPECT_EQ(AnsiString(form.Edit1->Text).size(), 99999u) << "growing it is not";
-    EXPECT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown().size(), 1u);
 }
 
 TEST_F(LongTextFieldTest, TheUndoHistoryIsDroppedOnceItHoldsTooMuchAndTheCursorStays) {
     TForm1 &form = CreateShown();
     form.Edit1->SetFocus();
     Field()->selectAll();
-    PasteWithKeys(Qt::Key_V, Qt::ControlModifier, "abc");
+    input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, "abc");
     QApplication::processEvents();
     EXPECT_TRUE(Field()->isUndoAvailable()) << "a short history stays";
     const QString text(TEdit::MaxInputLength, 'q');
     for (int i = 0; i * 2 * TEdit::MaxInputLength <= TEdit::UndoBudget; ++i) {
         Field()->selectAll();
-        PasteWithKeys(Qt::Key_V, Qt::ControlModifier, text);
+        input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, text);
     }
     Field()->setSelection(10, 5);
     QApplication::processEvents();

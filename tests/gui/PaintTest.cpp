@@ -50,4 +50,27 @@ TEST_F(PaintTest, DrawingOnTheCanvasRepaintsTheImage) {
     EXPECT_EQ(form.Image1->Picture->Width, 413);
 }
 
+// The desktop's button face and window colours differ (in Qt's own palette they are equal): a
+// press in clBtnFace fills with the button face, as does the form's face around the panel.
+TEST_F(PaintTest, APressInClBtnFaceFillsWithTheButtonFaceNotTheWindowColour) {
+    const QPalette saved = QApplication::palette();
+    QPalette palette = saved;
+    palette.setColor(QPalette::Button, QColor(0xD4, 0xD0, 0xC8));
+    palette.setColor(QPalette::Window, QColor(0xEC, 0xE9, 0xD8));
+    palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xF0));
+    QApplication::setPalette(palette);
+    TForm1 &form = CreateShown();
+    form.ColorBox2->Selected = clBtnFace;
+    QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shot = Shot();
+        return shot.pixelColor(11, 11) != QColor(Qt::white);
+    })) << "the image did not repaint";
+    for (QPoint p : {QPoint(11, 11), QPoint(421, 421), QPoint(11, 421), QPoint(421, 11)})
+        EXPECT_EQ(shot.pixel(p) & 0xFFFFFF, 0xD4D0C8u) << "the surface at " << p.x() << "," << p.y();
+    EXPECT_EQ(shot.pixel(4, 4) & 0xFFFFFF, 0xD4D0C8u) << "the form's face";
+    QApplication::setPalette(saved);
+}
+
 } // namespace

@@ -7,8 +7,9 @@
 #   install  validates the staged desktop entry and AppStream metadata with desktop-file-validate
 #            and appstreamcli, checks that every file is where a desktop looks for it, and that
 #            the installed program's symbols (nm) hold no test seam
-#   title    starts the staged lower-case command on a display of its own, without fonts, presses
-#            Rotate and reads the titles of the window and of the message box: "Tiltwriter"
+#   title    starts the staged lower-case command on a display of its own, with no TrueType font,
+#            presses Rotate and reads the titles of the window and of the message box: "Tiltwriter";
+#            and the window's class, which must be the desktop entry's
 #   icons    checks the program's icon (32 x 32, at most 16 colours) and the staged theme icons:
 #            one PNG of each size, the 32 px one pixel for pixel the program's icon, a scalable
 #            one, and the sizes from 48 px up rendered from it, not enlarged from the 32 px one
@@ -192,7 +193,7 @@ check_icons() {
 }
 
 check_title() {
-  need Xvfb xdotool
+  need Xvfb xdotool xprop
   # A display, a home and a runtime folder of the check's own; no session bus, so that the toolkit
   # starts none of its own that could outlive the check.
   mkdir -p "$work/home" "$work/runtime"
@@ -211,10 +212,14 @@ check_title() {
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     return
   fi
-  # Started by its lower-case link, with no font to draw with, the program opens its window, and
-  # a press of Rotate (Enter, on the focused button) brings the message box that says so: its
-  # caption is the application's title, which comes from the executable's name.
-  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/fonts.conf"
+  # Started by its lower-case link, with no TrueType font to draw with (one PostScript-outline
+  # face alone, which the window's own texts can use), the program opens its window, and a press
+  # of Rotate (Enter, on the focused button) brings the message box that says so: its caption is
+  # the application's title, which comes from the executable's name.
+  mkdir -p "$work/fonts" "$work/fontcache"
+  ln -sf /usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf "$work/fonts/"
+  printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/fonts" "$work/fontcache" >"$work/fonts.conf"
   env -i PATH="$PATH" DISPLAY=":$display" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
       QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tiltwriter-test-session-bus \
       FONTCONFIG_FILE="$work/fonts.conf" "$root/usr/bin/tiltwriter" >"$work/program.log" 2>&1 &
@@ -226,8 +231,10 @@ check_title() {
     [ ${#windows[@]} -ge 1 ] && break
     sleep 0.1
   done
-  local titles=()
+  local titles=() class=
   if [ ${#windows[@]} -eq 1 ]; then
+    # The class X11 gives the window, by which a desktop finds the window's menu entry.
+    class=$(DISPLAY=":$display" xprop -id "${windows[0]}" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
     DISPLAY=":$display" xdotool windowfocus --sync "${windows[0]}" key Return
     for i in $(seq 100); do
       shown
@@ -248,6 +255,10 @@ check_title() {
   else
     echo "started as /usr/bin/tiltwriter, the window and its message box are titled '${titles[0]}' and '${titles[1]}'"
   fi
+  local entry_class
+  entry_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+  [ -n "$class" ] && [ "$class" = "$entry_class" ] ||
+    fail "started as /usr/bin/tiltwriter, the window's class is '$class', not the desktop entry's '$entry_class'"
 }
 
 # The normalised root mean square difference of two pictures, as compare prints it in brackets.
@@ -356,6 +367,7 @@ check_deb() {
     other_times=$(dpkg-deb --fsys-tarfile "$one/debs/$deb" | tar -tv --full-time --utc | grep -v " $when ")
     [ -z "$other_times" ] || fail "$deb has files not of the last commit's time ($when):"$'\n'"$other_times"
     dpkg-deb --extract "$one/debs/$deb" "$work/$package"
+    ! grep -rlF "$one" "$work/$package" || fail "$package holds the folder it was built in, $one (above)"
     zcat "$work/$package/usr/share/doc/$package/changelog.Debian.gz" >"$work/$package.changelog"
     local parsed
     parsed=$(dpkg-parsechangelog -l "$work/$package.changelog" 2>&1 >/dev/null)

@@ -1,3 +1,4 @@
+#include "FormTest.h"
 #include "PixelProbe.h"
 #include "Press.h"
 #include "Printers.h"
@@ -25,42 +26,11 @@ using tw::test::WithCodePage;
 using tw::test::WithoutBitmapMemory;
 using tw::test::WithPixelsPerInch;
 
-struct Box {
-    AnsiString Text;
-    AnsiString Caption;
-    UINT Flags;
-};
-
 // Makes the program's window as WinMain does, records the message boxes it would show, and frees
 // the window again.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public FormTest {
 protected:
-    void SetUp() override { Platform([](tw::PlatformSettings &) {}); }
-    void TearDown() override {
-        delete Form1;
-        Form1 = nullptr;
-    }
-
-    // The test's platform context, recording message boxes, with one change to the test settings;
-    // made again when a test asks for another, while no window of the old one is left.
-    template <class Change>
-    void Platform(Change change) {
-        platform_.reset();
-        platform_.emplace([this, change](tw::PlatformSettings &settings) {
-            change(settings);
-            settings.MessageBox = [this](const AnsiString &text, const AnsiString &caption, UINT flags) {
-                boxes_.push_back({text, caption, flags});
-                return IDOK;
-            };
-        });
-    }
-
-    void Create() { Application->CreateForm<TForm1>(&Form1); }
-    void CreateAndShow() {
-        Create();
-        Form1->Show();
-        QApplication::processEvents();
-    }
+    void CreateAndShow() { CreateShown(); }
     void Press() { QTest::mouseClick(Widget(Form1->Button1), Qt::LeftButton); }
     static QWidget *Widget(TControl *control) { return control->Widget(); }
     const TBitmap &Surface() const { return *Form1->Image1->Picture; }
@@ -74,14 +44,13 @@ protected:
             << "differs from the drawing core's picture of the same press";
     }
 
-    std::vector<Box> boxes_;
-    std::optional<tw::test::TestPlatform> platform_;
+    // The boxes the window showed.
+    const std::vector<ShownBox> &Shown() { return Boxes().Shown(); }
 };
-
 
 TEST_F(MainWindowTest, StartsWithTheDrawingAreaInPlaceAndTheStartValuesSet) {
     CreateAndShow();
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Form1->Caption(), "Tiltwriter");
     EXPECT_EQ(Form1->ClientWidth(), 633);
     EXPECT_EQ(Form1->ClientHeight(), 433);
@@ -129,8 +98,7 @@ TEST_F(MainWindowTest, OnADenserScreenTheLayoutScalesButTheDrawingAreaStaysExact
         const QImage shown = Widget(Form1->Image1)->grab().toImage();
         EXPECT_TRUE(ShowsPress(ShownPicture(shown, 0, 0), {0, clBlack, clWhite, 4, ppi}));
         EXPECT_EQ(DifferingShownPixels(shown, 0, 0, Surface()), 0);
-        delete Form1;
-        Form1 = nullptr;
+        FreeForm();
     }
 }
 
@@ -143,7 +111,7 @@ TEST_F(MainWindowTest, TheDefaultStringIsTheSameBytesUnderAnotherAnsiCodePage) {
 TEST_F(MainWindowTest, AFirstPressDrawsTheDefaultStringBlackOnWhiteFromTheCentre) {
     CreateAndShow();
     Press();
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Shown().empty());
     ExpectPress({0, clBlack, clWhite});
     EXPECT_TRUE(MatchesReference(PictureOf(Surface()), "default-string-0-black-on-white", {0, clBlack, clWhite}));
 }
@@ -176,7 +144,7 @@ TEST_P(PressTable, APressDrawsTheStringAtTheChosenAngleInTheChosenColours) {
     Form1->ColorBox1->Selected = ColorNames[c.FontEntry].Value;
     Form1->ColorBox2->Selected = ColorNames[c.BackgroundEntry].Value;
     Press();
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Form1->ComboBox1->Text(), c.Angle);
     ExpectPress({std::stoi(c.Angle), ColorNames[c.FontEntry].Value, ColorNames[c.BackgroundEntry].Value});
 }
@@ -240,8 +208,7 @@ TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
         ExpectPressRecord(lf, ppi == 96 ? -32 : -40, 45);
         EXPECT_EQ(Form1->Image1->Canvas->Brush->Style(), bsClear);
         EXPECT_EQ(LiveFontHandleCount(), 1u);
-        delete Form1;
-        Form1 = nullptr;
+        FreeForm();
         EXPECT_EQ(LiveFontHandleCount(), 0u);
     }
 }
@@ -249,10 +216,10 @@ TEST_F(MainWindowTest, ThePressLeavesTheTurnedFontInTheCanvas) {
 TEST_F(MainWindowTest, WhenTheSurfaceCannotBeMadeOneBoxSaysSoAndTheWindowStillOpens) {
     Platform(WithoutBitmapMemory());
     CreateAndShow();
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].Caption, Application->Title());
-    EXPECT_EQ(boxes_[0].Flags, MB_OK | MB_ICONERROR);
-    EXPECT_FALSE(boxes_[0].Text.empty());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].Caption, Application->Title());
+    EXPECT_EQ(Shown()[0].Flags, MB_OK | MB_ICONERROR);
+    EXPECT_FALSE(Shown()[0].Text.empty());
     ASSERT_NE(Form1, nullptr);
     EXPECT_TRUE(Widget(Form1)->isVisible());
     EXPECT_EQ(Form1->ComboBox1->ItemIndex(), -1);
@@ -267,15 +234,15 @@ TEST_F(MainWindowTest, AnErrorInAPressIsReportedAndTheNextPressDraws) {
     angles->Put(0, "x"); // not a number
     Form1->ComboBox1->ItemIndex = 0;
     Press();
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].Text, "'x' is not a valid integer value");
-    EXPECT_EQ(boxes_[0].Caption, Application->Title());
-    EXPECT_EQ(boxes_[0].Flags, 0x10u);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].Text, "'x' is not a valid integer value");
+    EXPECT_EQ(Shown()[0].Caption, Application->Title());
+    EXPECT_EQ(Shown()[0].Flags, 0x10u);
     EXPECT_EQ(PixelsOf(Surface()), before) << "the failed press leaves the picture as it was";
     angles->Put(0, "0");
     Form1->ComboBox1->ItemIndex = 4;
     Press();
-    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(Shown().size(), 1u);
     ExpectPress({90, clBlack, clWhite});
 }
 
@@ -286,10 +253,10 @@ TEST_F(MainWindowTest, WithoutAnyFontAPressSaysWhichPackageIsMissingAndLeavesThe
     const std::vector<std::uint32_t> before = PixelsOf(Surface());
     Press();
     Press();
-    ASSERT_EQ(boxes_.size(), 2u) << "each press says it";
-    EXPECT_EQ(boxes_[0].Text, "No TrueType font can draw the text: neither \xBC\xD0\xB7\xA2\xC5\xE9 nor any other TrueType font "
+    ASSERT_EQ(Shown().size(), 2u) << "each press says it";
+    EXPECT_EQ(Shown()[0].Text, "No TrueType font can draw the text: neither \xBC\xD0\xB7\xA2\xC5\xE9 nor any other TrueType font "
                               "is installed. The package fonts-arphic-ukai (or fonts-arphic-bkai00mp) provides the Kai face.");
-    EXPECT_EQ(boxes_[0].Flags, 0x10u);
+    EXPECT_EQ(Shown()[0].Flags, 0x10u);
     EXPECT_EQ(PixelsOf(Surface()), before) << "the surface stays white, not navy";
 }
 

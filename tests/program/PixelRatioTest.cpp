@@ -1,6 +1,7 @@
 // The program's window on a screen of device pixel ratio 1, 1.5 and 2 (the ratio set through the
 // image's test seam): the drawing area is drawn at the device's resolution, one picture pixel per
 // device pixel, and looks as at ratio 1, only finer.
+#include "FormTest.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "TestPlatform.h"
@@ -22,21 +23,14 @@
 
 namespace {
 
-class PixelRatioTest : public ::testing::Test {
+class PixelRatioTest : public FormTest {
 protected:
-    void SetUp() override { platform_.emplace(tw::test::WithDevicePixelRatio([this] { return ratio_; })); }
-    void TearDown() override {
-        delete Form1;
-        Form1 = nullptr;
-        platform_.reset();
-    }
+    void SetUp() override { Platform(tw::test::WithDevicePixelRatio([this] { return ratio_; })); }
 
     // The window made and shown on a screen of that ratio, and "Rotate" pressed at the angle.
     const TBitmap &PressAt(double ratio, int angleIndex) {
         ratio_ = ratio;
-        Application->CreateForm<TForm1>(&Form1);
-        Form1->Show();
-        QApplication::processEvents();
+        CreateShown();
         Form1->ComboBox1->ItemIndex = angleIndex;
         QTest::mouseClick(Form1->Button1->Widget(), Qt::LeftButton);
         QApplication::processEvents();
@@ -55,7 +49,6 @@ protected:
     }
 
     double ratio_ = 1;
-    std::optional<tw::test::TestPlatform> platform_;
 };
 
 struct RatioCase {
@@ -82,8 +75,7 @@ TEST_F(PixelRatioTest, ThePictureHasOnePixelPerDevicePixelAndShowsThePressScaled
         EXPECT_LT(RepeatedLineShare(shown, false), 0.05) << "columns repeated";
         // The turned cell, its place and its ink, all scaled by the ratio.
         EXPECT_TRUE(ShowsPress(shown, {45, clBlack, clWhite, 4, 96, c.ratio}));
-        delete Form1;
-        Form1 = nullptr;
+        FreeForm();
     }
 }
 
@@ -94,15 +86,13 @@ TEST_F(PixelRatioTest, APressAtRatioTwoScaledDownIsThePressAtRatioOne) {
         SCOPED_TRACE("angle index " + std::to_string(angleIndex));
         PressAt(1, angleIndex);
         const Picture one = Shown(1);
-        delete Form1;
-        Form1 = nullptr;
+        FreeForm();
         PressAt(2, angleIndex);
         const ScaledDown down = CompareScaledDown(Shown(2), one);
         EXPECT_NEAR(down.InkRatio, 1.0, 0.05) << "the same ink";
         EXPECT_LT(down.Difference, 0.15) << "in the same places";
         EXPECT_LT(down.FarOff, 20) << "no pixel far off";
-        delete Form1;
-        Form1 = nullptr;
+        FreeForm();
     }
 }
 

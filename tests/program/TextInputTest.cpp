@@ -1,50 +1,19 @@
-// Chinese text reaches the string field as a user types it (through an input method) or pastes
-// it, and every input carries the name of its label for assistive technology.
+// Every input carries the name of its label for assistive technology. (How Chinese text reaches
+// the string field, by every road, is in tests/gui/EditInputTest.cpp.)
+#include "FormTest.h"
 #include "Unit1.h"
 #include "app/Application.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
-#include <QLineEdit>
-#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-class TextInputTest : public ::testing::Test {
+class TextInputTest : public FormTest {
 protected:
-    void SetUp() override {
-        Application->CreateForm<TForm1>(&Form1);
-        Form1->Show();
-        QApplication::processEvents();
-        field_ = qobject_cast<QLineEdit *>(Form1->Edit1->Widget());
-        ASSERT_NE(field_, nullptr);
-        field_->setFocus();
-        field_->selectAll();
-    }
-    void TearDown() override {
-        delete Form1;
-        Form1 = nullptr;
-    }
-    QLineEdit *field_ = nullptr;
+    void SetUp() override { CreateShown(); }
 };
-
-TEST_F(TextInputTest, TextCommittedByAnInputMethodBecomesBig5) {
-    QInputMethodEvent preedit(QString::fromUtf8("zhong"), {});
-    QApplication::sendEvent(field_, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(QString::fromUtf8("中文"));
-    QApplication::sendEvent(field_, &commit);
-    EXPECT_EQ(Form1->Edit1->Text(), "\xA4\xA4\xA4\xE5");
-}
-
-TEST_F(TextInputTest, PastedTextBecomesBig5AndWhatBig5CannotHoldBecomesAQuestionMark) {
-    // 旋 is in code page 950; the emoji and ₩ are not.
-    QApplication::clipboard()->setText(QString::fromUtf8("旋 \U0001F600₩"));
-    QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Form1->Edit1->Text(), "\xB1\xDB ??");
-}
 
 TEST_F(TextInputTest, EveryInputIsNamedAfterItsLabel) {
     EXPECT_EQ(Form1->Edit1->Widget()->accessibleName().toStdString(), "String:");

@@ -19,43 +19,69 @@ namespace tw::test {
 
 namespace {
 
-// In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void Exec(const Launch &launch, int out, int err) {
-    // It goes with the test; a terminated X server still removes its lock file.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (out >= 0) dup2(out, 1);
-    if (err >= 0) dup2(err, 2);
-    if (out >= 0 || err >= 0) {
-        const int none = open("/dev/null", O_RDONLY);
-        if (none >= 0) dup2(none, 0);
-    }
-    for (const std::string &setting : launch.Environment) {
-        const std::size_t equals = setting.find('=');
-        if (equals == std::string::npos) unsetenv(setting.c_str());
-        else setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
-    }
-    std::vector<char *> argv;
-    for (const std::string &a : launch.Command) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
+// Everything the child needs is made before the fork: between fork and exec a child of a process
+// with threads may only make calls that take no lock (no allocation, no setenv).
+struct Prepared {
+    std::vector<std::string> strings;
+    std::vector<char *> argv, envp;
 
-pid_t Fork(const Launch &launch, int out, int err, const int *closeInChild, int closeCount) {
-    if (launch.Command.empty()) throw std::runtime_error("no program to start");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("cannot start " + launch.Command[0] + ": " + std::strerror(errno));
-    if (pid == 0) {
-        for (int i = 0; i < closeCount; ++i) close(closeInChild[i]);
-        if (!launch.ErrorFile.empty()) err = open(launch.ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        Exec(launch, out, err);
+    explicit Prepared(const Launch &launch) {
+        if (launch.Command.empty()) throw std::runtime_error("no program to start");
+        std::vector<std::string> environment;
+        for (char **entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+        for (const std::string &change : launch.Environment) {
+            const std::string name = change.substr(0, change.find('='));
+            std::erase_if(environment, [&](const std::string &e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+            if (change.find('=') != std::string::npos) environment.push_back(change);
+        }
+        strings = launch.Command;
+        const std::size_t arguments = strings.size();
+        strings.insert(strings.end(), environment.begin(), environment.end());
+        for (std::size_t i = 0; i < strings.size(); ++i) (i < arguments ? argv : envp).push_back(strings[i].data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
     }
+};
+
+pid_t Fork(const Launch &launch, int in, int out, int err) {
+    Prepared prepared(launch);
+    int errorFile = -1;
+    if (!launch.ErrorFile.empty()) {
+        errorFile = open(launch.ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (errorFile < 0) throw std::runtime_error("cannot write " + launch.ErrorFile + ": " + std::strerror(errno));
+        err = errorFile;
+    }
+    int outputFile = -1;
+    if (!launch.OutputFile.empty()) {
+        outputFile = open(launch.OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (outputFile < 0) throw std::runtime_error("cannot write " + launch.OutputFile + ": " + std::strerror(errno));
+        out = outputFile;
+    }
+    const int none = in < 0 && out >= 0 ? open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+    if (none >= 0) in = none;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // It goes with the test; a terminated X server still removes its lock file.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        signal(SIGPIPE, SIG_DFL); // the test ignores it, for the pipes it writes
+        if (in >= 0) dup2(in, 0);
+        if (out >= 0) dup2(out, 1);
+        if (err >= 0) dup2(err, 2);
+        if (!launch.WorkingDirectory.empty() && chdir(launch.WorkingDirectory.c_str()) != 0) _exit(127);
+        if (launch.InChild) launch.InChild();
+        execvpe(prepared.argv[0], prepared.argv.data(), prepared.envp.data());
+        _exit(127);
+    }
+    const int forkError = errno;
+    for (int fd : {errorFile, outputFile, none})
+        if (fd >= 0) close(fd);
+    if (pid < 0) throw std::runtime_error("cannot start " + launch.Command[0] + ": " + std::strerror(forkError));
     return pid;
 }
 
 } // namespace
 
-pid_t Start(const Launch &launch) { return Fork(launch, -1, -1, nullptr, 0); }
+pid_t Start(const Launch &launch) { return Fork(launch, -1, -1, -1); }
 
 int WaitForExit(pid_t pid, int seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -73,33 +99,54 @@ int WaitForExit(pid_t pid, int seconds) {
 }
 
 Outcome Run(const Launch &launch, int seconds) {
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        throw std::runtime_error("pipe");
-    }
-    const int readEnds[] = {out[0], err[0]};
+    // A program that stops reading its input must not end the test.
+    signal(SIGPIPE, SIG_IGN);
+    // Standard input, output and error through pipes: [0] the child's end, [1] the test's.
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    auto closeAll = [&] {
+        for (int *p : {in, out, err})
+            for (int i = 0; i < 2; ++i)
+                if (p[i] >= 0) close(p[i]), p[i] = -1;
+    };
+    auto makePipe = [](int ends[2], bool toChild) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        ends[0] = toChild ? fds[0] : fds[1];
+        ends[1] = toChild ? fds[1] : fds[0];
+    };
     pid_t pid;
     try {
-        pid = Fork(launch, out[1], err[1], readEnds, 2);
+        if (!launch.Input.empty()) makePipe(in, true);
+        makePipe(out, false);
+        makePipe(err, false);
+        pid = Fork(launch, in[0], out[0], err[0]);
     } catch (...) {
-        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+        closeAll();
         throw;
     }
-    close(out[1]);
-    close(err[1]);
+    for (int *p : {in, out, err})
+        if (p[0] >= 0) close(p[0]), p[0] = -1;
+    if (in[1] >= 0) fcntl(in[1], F_SETFL, O_NONBLOCK);
+
     Outcome outcome;
+    std::size_t written = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0) {
+    pollfd fds[3] = {{out[1], POLLIN, 0}, {err[1], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        const int ready = poll(fds, 2, static_cast<int>(left.count()));
+        const int ready = poll(fds, 3, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
+        if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = write(fds[2].fd, launch.Input.data() + written, launch.Input.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EAGAIN && errno != EINTR) written = launch.Input.size(); // it stopped reading
+            if (written == launch.Input.size()) {
+                close(fds[2].fd);
+                fds[2].fd = in[1] = -1;
+            }
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buf[4096];
@@ -108,14 +155,13 @@ Outcome Run(const Launch &launch, int seconds) {
             if (n <= 0) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open;
+                (i == 0 ? out[1] : err[1]) = -1;
             } else {
                 (i == 0 ? outcome.Out : outcome.Err).append(buf, static_cast<std::size_t>(n));
             }
         }
     }
-    for (pollfd &fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
+    closeAll();
     // Its output has ended (or the time ran out): what is left of the time is for its exit.
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - std::chrono::steady_clock::now());
     outcome.Status = WaitForExit(pid, std::max<int>(1, static_cast<int>(left.count())));

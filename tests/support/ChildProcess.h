@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -15,6 +16,15 @@ struct Launch {
     std::vector<std::string> Environment;
     // Standard error goes into this file, when one is named.
     std::string ErrorFile;
+    // For Run: what standard input holds (it ends there), and the file standard output goes to
+    // instead of being collected, when one is named.
+    std::string Input = {};
+    std::string OutputFile = {};
+    // The folder it starts in; empty: the test's own.
+    std::string WorkingDirectory = {};
+    // Runs in the child just before the program starts: only calls that take no lock (dup2,
+    // setuid), as between fork and exec.
+    std::function<void()> InChild = {};
 };
 
 // Starts the program; its pid. Throws std::runtime_error when it cannot be started.

@@ -10,6 +10,7 @@
 #include "graphics/FontMatcher.h"
 #include "graphics/GlyphCache.h"
 #include "win32/FontHandleTable.h"
+#include "win32/WinUser.h"
 
 #include <fontconfig/fontconfig.h>
 #endif
@@ -79,6 +80,19 @@ ErrorReporter TestPlatform::CurrentErrorReporter() {
 UserPrompt TestPlatform::CurrentUserPrompt() {
     PlatformContext *current = Current();
     return current != nullptr ? current->Prompt() : nullptr;
+}
+
+std::vector<COLORREF> TestPlatform::CurrentSystemColors() {
+    std::vector<COLORREF> colors;
+    if (Current() != nullptr)
+        for (int index = 0; index <= COLOR_MENUBAR; ++index) colors.push_back(GetSysColor(index));
+    return colors;
+}
+
+void TestPlatform::TakeOverSystemColors() {
+    std::vector<int> indexes;
+    for (int index = 0; index < static_cast<int>(enclosingColors_.size()); ++index) indexes.push_back(index);
+    if (!indexes.empty()) SetSysColors(static_cast<int>(indexes.size()), indexes.data(), enclosingColors_.data());
 }
 
 } // namespace tw::test

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 #include "win32/WinGdi.h"
 
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tw::test {
 
@@ -21,7 +22,8 @@ PlatformSettings TestSettings();
 
 // A platform context of a test's own, current for the object's life: the test settings as
 // `change` leaves them. It takes over the current context's error reporter and user prompt, so
-// errors and questions still reach the application's message box.
+// errors and questions still reach the application's message box, and its system colours, which
+// the desktop's palette set.
 //     tw::test::TestPlatform utf8([](PlatformSettings &s) { s.AnsiCodePage = CP_UTF8; });
 class TestPlatform {
 public:
@@ -30,6 +32,7 @@ public:
     explicit TestPlatform(Change change) : context_(Adjusted(std::move(change))) {
         context_.SetErrorReporter(enclosingErrors_);
         context_.SetUserPrompt(enclosingPrompt_);
+        TakeOverSystemColors();
     }
 
     PlatformContext &Context() { return context_; }
@@ -39,15 +42,19 @@ private:
     PlatformSettings Adjusted(Change change) {
         enclosingErrors_ = CurrentErrorReporter();
         enclosingPrompt_ = CurrentUserPrompt();
+        enclosingColors_ = CurrentSystemColors();
         PlatformSettings settings = TestSettings();
         change(settings);
         return settings;
     }
     static ErrorReporter CurrentErrorReporter();
     static UserPrompt CurrentUserPrompt();
+    static std::vector<COLORREF> CurrentSystemColors();
+    void TakeOverSystemColors();
 
     ErrorReporter enclosingErrors_;
     UserPrompt enclosingPrompt_;
+    std::vector<COLORREF> enclosingColors_; // by index, 0..30; empty without an enclosing context
     PlatformContext context_;
 };
 

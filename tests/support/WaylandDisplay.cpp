@@ -1,5 +1,7 @@
 #include "WaylandDisplay.h"
 
+#include "ChildProcess.h"
+
 #include <QRect>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -63,23 +64,10 @@ WaylandDisplay::WaylandDisplay(int scale, int width, int height)
     x_.Run("xdotool mousemove " + std::to_string(PixelWidth() + kMargin / 2) + " " +
            std::to_string(PixelHeight() + kMargin / 2));
 
-    weston_ = fork();
-    if (weston_ == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        setenv("DISPLAY", x_.Name().c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("WAYLAND_SOCKET");
-        const std::string args[] = {
-            "--backend=x11-backend.so", "--use-pixman", "--socket=" + socket_, "--config=" + config,
-            "--width=" + std::to_string(width_), "--height=" + std::to_string(height_),
-            "--scale=" + std::to_string(scale_), "--log=" + log};
-        std::vector<char *> argv{const_cast<char *>("weston")};
-        for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp("weston", argv.data());
-        _exit(127);
-    }
+    weston_ = tw::test::Start({{"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + socket_,
+                               "--config=" + config, "--width=" + std::to_string(width_),
+                               "--height=" + std::to_string(height_), "--scale=" + std::to_string(scale_), "--log=" + log},
+                              {"DISPLAY=" + x_.Name(), "XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY", "WAYLAND_SOCKET"}});
 
     // Ready once the desktop shell has drawn the desktop: weston shows black until then, and a
     // window that arrives earlier is placed without the shell.
@@ -128,29 +116,13 @@ void WaylandDisplay::Stop() {
 
 pid_t WaylandDisplay::Start(const std::string &path, const std::vector<std::string> &arguments,
                             const std::vector<std::string> &environment, const std::string &errorFile) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        unsetenv("DISPLAY");
-        setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
-        setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "wayland", 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
-        for (const auto &setting : environment) putenv(const_cast<char *>(setting.c_str()));
-        if (!errorFile.empty()) {
-            int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 2);
-                close(fd);
-            }
-        }
-        std::vector<char *> argv{const_cast<char *>(path.c_str())};
-        for (const auto &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
-    }
-    return pid;
+    tw::test::Launch launch{{path},
+                            {"DISPLAY", "XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY=" + socket_, "QT_QPA_PLATFORM=wayland",
+                             std::string("DBUS_SESSION_BUS_ADDRESS=") + kNoSessionBus},
+                            errorFile};
+    launch.Command.insert(launch.Command.end(), arguments.begin(), arguments.end());
+    launch.Environment.insert(launch.Environment.end(), environment.begin(), environment.end());
+    return tw::test::Start(launch);
 }
 
 int WaylandDisplay::WaitForExit(pid_t pid, int seconds) { return x_.WaitForExit(pid, seconds); }

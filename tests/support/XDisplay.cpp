@@ -1,5 +1,7 @@
 #include "XDisplay.h"
 
+#include "ChildProcess.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,27 +11,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 
-XDisplay::XDisplay(int width, int height) {
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+XDisplay::XDisplay(int width, int height, int depth) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    server_ = fork();
-    if (server_ == 0) {
-        // The server goes with the test, also when the test is killed for taking too long.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi", "96", "-br", "-nolisten", "tcp",
-               "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    // The server writes its display number into the pipe's end it inherits.
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    server_ = tw::test::Start({{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-dpi", "96", "-br",
+                                "-nolisten", "tcp", "-noreset"}});
     close(fds[1]);
     // Xvfb writes the display number and its newline in separate writes once it accepts
     // clients; closing the pipe before the newline arrives makes it fail, so read up to it.
@@ -51,7 +48,7 @@ XDisplay::XDisplay(int width, int height) {
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
         kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
+        tw::test::WaitForExit(server_, 10);
         server_ = -1;
         throw std::runtime_error("Xvfb did not start (it wrote \"" + number + "\" for its display number)");
     }
@@ -60,7 +57,7 @@ XDisplay::XDisplay(int width, int height) {
     display_ = XOpenDisplay(Name().c_str());
     if (!display_) {
         kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
+        tw::test::WaitForExit(server_, 10);
         server_ = -1;
         throw std::runtime_error("cannot open " + Name());
     }
@@ -70,57 +67,62 @@ XDisplay::~XDisplay() {
     if (display_) XCloseDisplay(display_);
     if (server_ > 0) {
         kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
+        tw::test::WaitForExit(server_, 10);
     }
 }
 
-pid_t XDisplay::Start(const std::string &path) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", Name().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // No session bus: without one the toolkit would start a bus of its own for the display
-        // (dbus-launch), which can outlive the test and the display.
-        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
-        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    return pid;
+pid_t XDisplay::Start(const std::string &path, const std::vector<std::string> &arguments,
+                      const std::vector<std::string> &environment) {
+    tw::test::Launch launch{{path}, {"DISPLAY=" + Name(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY",
+                                             std::string("DBUS_SESSION_BUS_ADDRESS=") + kNoSessionBus},
+                              {}};
+    launch.Command.insert(launch.Command.end(), arguments.begin(), arguments.end());
+    launch.Environment.insert(launch.Environment.end(), environment.begin(), environment.end());
+    return tw::test::Start(launch);
 }
 
-int XDisplay::WaitForExit(pid_t pid, int seconds) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
+int XDisplay::WaitForExit(pid_t pid, int seconds) { return tw::test::WaitForExit(pid, seconds); }
 
-std::string XDisplay::Run(const std::string &command) const {
-    std::string full = "export DISPLAY=" + Name() + "; " + command;
-    FILE *p = popen(full.c_str(), "r");
-    if (!p) return {};
-    std::string out;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
+std::string XDisplay::Run(const std::string &command) const { return tw::test::Shell(command, {"DISPLAY=" + Name()}); }
 
 unsigned long XDisplay::FindWindow(const std::string &title, int seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        std::string ids = Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
-        if (!ids.empty()) return std::stoul(ids.substr(0, ids.find('\n')));
+        const std::vector<unsigned long> ids = Windows(title);
+        if (!ids.empty()) return ids.front();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
+}
+
+std::vector<unsigned long> XDisplay::Windows(const std::string &title) const {
+    std::vector<unsigned long> ids;
+    std::istringstream lines(Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) ids.push_back(std::stoul(line));
+    return ids;
+}
+
+unsigned long XDisplay::KeyboardFocus() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+std::string XDisplay::Describe(unsigned long window) {
+    if (window == 0) return "none";
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", window);
+    std::string described = std::string("window ") + id;
+    char *name = nullptr;
+    if (XFetchName(display_, window, &name) && name != nullptr) {
+        described += std::string(" \"") + name + "\"";
+        XFree(name);
+    } else {
+        described += " (untitled)";
+    }
+    return described;
 }
 
 void XDisplay::RequestClose(unsigned long window) {

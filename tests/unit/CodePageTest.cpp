@@ -1,7 +1,7 @@
 #include "win32/CodePage.h"
 #include "win32/CodePointDecoder.h"
 
-#include "TestPlatform.h"
+#include "win32/Win32Context.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,13 @@
 
 namespace {
 
-using tw::test::TestPlatform;
-using tw::test::WithCodePage;
 
 class CodePage : public ::testing::Test {};
 
 TEST_F(CodePage, TheAnsiCodePageIs950UntilATestSetsAnother) {
     EXPECT_EQ(GetACP(), 950u);
     {
-        TestPlatform utf8(WithCodePage(65001));
+        tw::Win32Context utf8(65001);
         EXPECT_EQ(GetACP(), 65001u);
     }
     EXPECT_EQ(GetACP(), 950u);
@@ -109,7 +107,7 @@ TEST_F(CodePage, OtherCodePagesAndUnknownOnes) {
     EXPECT_EQ(AnsiToWide("\xE6\x97\x8B", CP_UTF8), u"\u65CB");
     EXPECT_EQ(WideToAnsi(u"\u65CB", CP_UTF8), "\xE6\x97\x8B");
     EXPECT_EQ(WideToAnsi(u"\U0001F600\u00E9", CP_UTF8), "\xF0\x9F\x98\x80\xC3\xA9");
-    TestPlatform utf8(WithCodePage(65001));
+    tw::Win32Context utf8(65001);
     EXPECT_EQ(AnsiToCodePoints("\xE6\x97\x8B\xE6"), U"\u65CB\uFFFD");
     // A code page iconv does not know reads and writes bytes as Latin-1.
     EXPECT_EQ(AnsiToWide("\xE9t\xE9", 54321), u"\u00E9t\u00E9");

@@ -1,15 +1,15 @@
 #include "win32/WinUser.h"
 
-#include "TestPlatform.h"
+#include "win32/Win32Context.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Each test changes the colours of a platform context of its own.
+// Each test changes the colours of a Win32 context of its own.
 class SystemColors : public ::testing::Test {
 protected:
-    tw::test::TestPlatform platform_;
+    tw::Win32Context win32_;
 };
 
 TEST_F(SystemColors, TheBuiltInSchemeGivesEveryIndexItsValue) {
@@ -29,7 +29,7 @@ TEST_F(SystemColors, TheBuiltInSchemeGivesEveryIndexItsValue) {
 
 TEST_F(SystemColors, SetSysColorsReplacesOnlyTheGivenEntriesUntilReset) {
     {
-        tw::test::TestPlatform changed;
+        tw::Win32Context changed;
         const int indexes[] = {COLOR_BTNFACE, COLOR_WINDOWTEXT, 99};
         const COLORREF values[] = {0x123456, 0x0000FF, 0xABCDEF};
         EXPECT_TRUE(SetSysColors(3, indexes, values));

@@ -1,13 +1,16 @@
 #include "win32/WinBase.h"
 #include "win32/WinGdi.h"
 
-#include "TestPlatform.h"
+#include "win32/FontHandleTable.h"
+#include "win32/Win32Context.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
+
+std::size_t LiveFontHandleCount() { return tw::Win32().FontHandles().Count(); }
 
 LOGFONTA SampleRecord() {
     LOGFONTA lf{};

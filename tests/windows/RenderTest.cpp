@@ -291,7 +291,7 @@ TEST_P(RenderBadCommandLine, GivesOneLineAndStatusTwoAndWritesNothing) {
 const BadCommandLine kBadCommandLines[] = {
     {"nothing_at_all", {}, "missing --text"},
     {"no_angle", {"--text", "a", "-o", "OUT"}, "missing --angle"},
-    {"unknown_option", {"--text", "a", "--angle", "0", "--size", "12", "-o", "OUT"}, "unknown option --size"},
+    {"unknown_option", {"--text", "a", "--angle", "0", "--size", "12", "-o", "OUT"}, "unknown option '--size'"},
     {"fractional_angle", {"--text", "a", "--angle", "45.5", "-o", "OUT"}, "'45.5' is not an integer"},
     {"unknown_colour", {"--text", "a", "--angle", "0", "--color", "clPink", "-o", "OUT"}, "'clPink' is not a colour"},
     {"empty_output", {"--text", "a", "--angle", "0", "-o", ""}, "-o needs a file name"},

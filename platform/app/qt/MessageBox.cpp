@@ -1,7 +1,7 @@
 #include "app/MessageBox.h"
 
 #include "controls/qt/QtBridge.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 #include "win32/WinUser.h"
 
 #include <QApplication>

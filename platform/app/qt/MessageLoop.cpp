@@ -1,6 +1,6 @@
 #include "app/MessageLoop.h"
 
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 #include "win32/WinUser.h"
 
 #include <QEventLoop>

@@ -9,7 +9,7 @@
 namespace tw {
 
 namespace {
-COLORREF Rgb(const QColor &c) { return COLORREF(c.red()) | (COLORREF(c.green()) << 8) | (COLORREF(c.blue()) << 16); }
+COLORREF Rgb(const QColor &c) { return ColorRef(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue())); }
 } // namespace
 
 void SetSystemColorsFromPalette(const QPalette &p) {

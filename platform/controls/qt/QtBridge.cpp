@@ -32,7 +32,7 @@ AnsiString FromQString(const QString &text) { return WideToAnsi(text.toStdU16Str
 
 QColor ToQColor(TColor color) {
     const COLORREF rgb = ColorToRGB(color);
-    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+    return QColor(int(RedOf(rgb)), int(GreenOf(rgb)), int(BlueOf(rgb)));
 }
 
 QFont ToQFont(const TFont &font) {

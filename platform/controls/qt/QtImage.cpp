@@ -4,7 +4,7 @@
 
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include <QImage>
 #include <QPainter>

@@ -144,7 +144,10 @@ void AppendTextChunk(std::vector<unsigned char> &out, const PngText &text) {
 
 } // namespace
 
-std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts) {
+// WIC chooses how to compress: the settings are libpng's and zlib's, which are not there.
+PngCompression DefaultPngCompression() { return {0, 6, 0}; }
+
+std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts, const PngCompression &) {
     if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0) CannotEncode(picture);
     try {
         std::vector<unsigned char> encoded;

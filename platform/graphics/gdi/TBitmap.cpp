@@ -2,7 +2,7 @@
 #include "../TBitmap.h"
 
 #include "../../runtime/Exception.h"
-#include "../../win32/PlatformContext.h"
+#include "../PlatformContext.h"
 #include "../TCanvas.h"
 
 #include <algorithm>

@@ -110,7 +110,7 @@ int Count(const std::wstring &text) { return text.size() > INT_MAX ? INT_MAX : s
 
 } // namespace
 
-Status TextRenderer::Prepare(const LOGFONTA &record) {
+Status TextRenderer::Prepare(const TextCaches &, const LOGFONTA &record) {
     MeasuringContext dc;
     if (dc.Get() == nullptr) return OutOfResources();
     SelectedFont font(dc.Get(), record);
@@ -119,7 +119,7 @@ Status TextRenderer::Prepare(const LOGFONTA &record) {
     return {};
 }
 
-Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record, COLORREF color,
+Status TextRenderer::Draw(const TextCaches &, TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record, COLORREF color,
                           std::optional<COLORREF> background) {
     HDC dc = bitmap.DeviceContext();
     if (dc == nullptr) return {};
@@ -140,7 +140,7 @@ Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, 
     return {};
 }
 
-int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
+int TextRenderer::Width(const TextCaches &, std::string_view text, const LOGFONTA &record) {
     MeasuringContext dc;
     if (dc.Get() == nullptr) return 0;
     SelectedFont font(dc.Get(), record);
@@ -151,7 +151,7 @@ int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
     return size.cx;
 }
 
-int TextRenderer::Height(const LOGFONTA &record) {
+int TextRenderer::Height(const TextCaches &, const LOGFONTA &record) {
     MeasuringContext dc;
     if (dc.Get() == nullptr) return 0;
     SelectedFont font(dc.Get(), record);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "WinTypes.h"
+#include "../win32/Win32Context.h"
+#include "TextRenderer.h"
+#include "../win32/WinTypes.h"
 
 #include <cstddef>
 #include <exception>
@@ -16,11 +18,8 @@ namespace tw {
 class BlendRamps;
 class FaceCache;
 class FontCache;
-class FontHandleTable;
 class FontMatcher;
 class GlyphCache;
-class IconvCache;
-class SystemColorTable;
 
 // A fontconfig configuration, shared: every copy holds a reference, the last one releases it.
 using FontConfiguration = std::shared_ptr<_FcConfig>;
@@ -101,17 +100,23 @@ public:
     // Numbers in the order controls that take the focus were made, for their tab order.
     int NextControlSequence() { return ++controlSequence_; }
 
+    // The Win32 subset's state, its own floor's (Win32Context).
+    Win32Context &Win32() { return *win32_; }
 #ifndef _WIN32
     // The Win32 subset and the drawing core that are ours; on Windows they are the system's
     // (GDI, its font mapper and its code pages).
-    FontHandleTable &FontHandles() { return *handles_; }
-    SystemColorTable &SystemColors() { return *colors_; }
-    IconvCache &Converters() { return *converters_; }
+    FontHandleTable &FontHandles() { return win32_->FontHandles(); }
+    SystemColorTable &SystemColors() { return win32_->SystemColors(); }
+    IconvCache &Converters() { return win32_->Converters(); }
     FaceCache &Faces() { return *faces_; }
     FontMatcher &Matcher() { return *matcher_; }
     FontCache &Fonts() { return *fonts_; }
     GlyphCache &Glyphs() { return *glyphs_; }
     BlendRamps &Ramps() { return *ramps_; }
+    // What drawing text touches, for the canvas to pass to the text renderer.
+    TextCaches Text() { return {*faces_, *matcher_, *fonts_, *glyphs_, *ramps_}; }
+#else
+    TextCaches Text() { return {}; }
 #endif
 
     // The thread everything runs on.
@@ -126,13 +131,11 @@ private:
     PlatformContext *enclosing_;
     QuitMessage quit_;
     int controlSequence_ = 0;
-#ifndef _WIN32
     // Made in this order, destroyed in the reverse one: the glyph images and realised fonts go
     // before the faces they point into, the matcher's fontconfig objects before the configuration,
     // the faces before FreeType.
-    std::unique_ptr<FontHandleTable> handles_;
-    std::unique_ptr<SystemColorTable> colors_;
-    std::unique_ptr<IconvCache> converters_;
+    std::unique_ptr<Win32Context> win32_;
+#ifndef _WIN32
     std::unique_ptr<FaceCache> faces_;
     std::unique_ptr<FontMatcher> matcher_;
     std::unique_ptr<FontCache> fonts_;
