@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "runtime/Translation.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,9 +37,13 @@ std::string ProgramName(const char *argv0) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string UsageLine(const std::string &program) {
+    // TRANSLATORS: the options themselves stay as they are.
+    return FormatText(Tr("Usage: %1 [--help] [--version] [Qt options]"), {program}) + "\n";
+}
+
 int Usage(const std::string &program, const std::string &problem) {
-    std::fprintf(stderr, "%s: %s\nUsage: %s [--help] [--version] [Qt options]\n", program.c_str(), problem.c_str(),
-                 program.c_str());
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), problem.c_str(), UsageLine(program).c_str());
     return 2;
 }
 
@@ -63,25 +69,26 @@ std::optional<int> AnswerCommandLine(int argc, char **argv) {
         name = name.substr(0, name.find('='));
         if (joined && OneOf(name, kQtJoined)) continue;
         if (!joined && OneOf(name, kQtValued)) {
-            if (++i >= argc) return Usage(program, "option '" + std::string(arg) + "' needs a value");
+            if (++i >= argc) return Usage(program, FormatText(Tr("option '%1' needs a value"), {arg}));
             continue;
         }
         if (OneOf(name, kQtFlags) && !joined) continue;
-        return Usage(program, "unknown option '" + std::string(arg) + "'");
+        return Usage(program, FormatText(Tr("unknown option '%1'"), {arg}));
     }
     if (help) {
-        std::printf("Usage: %s [--help] [--version] [Qt options]\n"
-                    "Draws a line of text turned by a chosen angle, in one window.\n"
-                    "\n"
-                    "  -h, --help     show this help and exit\n"
-                    "      --version  show the version and exit\n"
-                    "\n"
-                    "Qt's own options work as in every Qt program, for example -platform wayland,\n"
-                    "-display :1, -style fusion or -reverse.\n"
-                    "\n"
-                    "Exit status: 0 once the window is closed, also after an error that the window\n"
-                    "showed in a message box; 1 when no display can be opened; 2 for a wrong option.\n",
-                    program.c_str());
+        // TRANSLATORS: the options stay as they are; keep the lines within 80 columns.
+        std::fputs((UsageLine(program) + Tr("Draws a line of text turned by a chosen angle, in one window.\n"
+                                            "\n"
+                                            "  -h, --help     show this help and exit\n"
+                                            "      --version  show the version and exit\n"
+                                            "\n"
+                                            "Qt's own options work as in every Qt program, for example -platform wayland,\n"
+                                            "-display :1, -style fusion or -reverse.\n"
+                                            "\n"
+                                            "Exit status: 0 once the window is closed, also after an error that the window\n"
+                                            "showed in a message box; 1 when no display can be opened; 2 for a wrong option.\n"))
+                       .c_str(),
+                   stdout);
         return 0;
     }
     if (version) {

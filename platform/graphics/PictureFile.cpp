@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "../runtime/Exception.h"
+#include "../runtime/Translation.h"
 #include "../win32/CodePage.h"
 #include "TBitmap.h"
 
@@ -178,12 +179,12 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
             encoder.chunks.push_back(chunk);
         }
     } catch (const std::bad_alloc &) {
-        throw EOutOfResources("Out of system resources");
+        throw EOutOfResources(tw::AnsiTr("Out of system resources"));
     }
     if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0 || !Encode(encoder, picture, compression)) {
-        if (encoder.outOfMemory) throw EOutOfResources("Out of system resources");
-        throw Exception("A picture of " + std::to_string(picture.GetWidth()) + " x " +
-                        std::to_string(picture.GetHeight()) + " pixels cannot be made into a PNG file");
+        if (encoder.outOfMemory) throw EOutOfResources(tw::AnsiTr("Out of system resources"));
+        throw Exception(tw::FormatText(tw::AnsiTr("A picture of %1 x %2 pixels cannot be made into a PNG file"),
+                                       {std::to_string(picture.GetWidth()), std::to_string(picture.GetHeight())}));
     }
     return std::move(encoder.bytes);
 }

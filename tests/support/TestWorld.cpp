@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -86,6 +89,35 @@ void WriteFontConfiguration(const fs::path &root) {
 
 void Set(const char *name, const fs::path &value) { setenv(name, value.c_str(), 1); }
 
+// A process of its own that removes the folder once the test process has ended, however it ended:
+// also when it crashed or was killed, which runs no destructor. It holds the read end of a pipe
+// whose write end only the test process holds (closed in the programs it starts), and wakes when
+// the pipe's end goes with the test. It leaves the test's session, so that what ends the test's
+// processes together leaves it to do its work, and holds none of the test's output streams.
+void RemoveWhenTheTestEnds(const std::string &root) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[1]);
+        if (fork() != 0) _exit(0); // the grandchild goes on, a child of no test process
+        setsid();
+        const int none = open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd) dup2(none, fd);
+        for (char byte;;) {
+            const ssize_t n = read(fds[0], &byte, 1);
+            if (n == 0) break;                       // the test has ended
+            if (n < 0 && errno != EINTR) _exit(1);   // cannot tell: leave the folder alone
+        }
+        std::error_code error;
+        fs::remove_all(root, error);
+        _exit(0);
+    }
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    // The write end stays open, unused, for the test's whole life.
+}
+
 } // namespace
 
 const std::vector<std::string> &TestFontFiles() {
@@ -119,6 +151,7 @@ TestWorld::TestWorld() : owner_(getpid()) {
     fs::permissions(root / "cache", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, error);
     MakeFolder(root / "cache" / "fontconfig", fs::perms::all | fs::perms::sticky_bit);
     WriteFontConfiguration(root);
+    RemoveWhenTheTestEnds(root_);
 
     Set("HOME", root / "home");
     Set("XDG_CONFIG_HOME", root / "config");
@@ -132,6 +165,11 @@ TestWorld::TestWorld() : owner_(getpid()) {
     setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
     // The toolkit's generic theme, whatever the desktop: no theme plugin answers to this name.
     setenv("QT_QPA_PLATFORMTHEME", "generic", 1);
+    // Messages in English, the machine's locale for everything else.
+    if (const char *all = std::getenv("LC_ALL"); all != nullptr && *all != '\0') setenv("LANG", all, 1);
+    unsetenv("LC_ALL");
+    unsetenv("LANGUAGE");
+    setenv("LC_MESSAGES", "C.UTF-8", 1);
 }
 
 TestWorld::~TestWorld() {
