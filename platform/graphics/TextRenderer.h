@@ -12,9 +12,9 @@ class TBitmap;
 
 namespace tw {
 
-// The start of what a press that no face can draw says, on every system: "No TrueType font can
-// draw the text: neither <face> nor any other TrueType font is installed" ("TrueType" only for a
-// record that asks for TrueType alone; "no font is installed" for a record without a face name).
+// The start of what a press that no face can draw says on Windows: "No TrueType font can draw the
+// text: neither <face> nor any other TrueType font is installed" ("TrueType" only for a record
+// that asks for TrueType alone; "no font is installed" for a record without a face name).
 std::string NoFaceMessage(const LOGFONTA &record);
 
 #ifdef _WIN32
