@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit, gui, e2e and package
-# tests, the unit and gui tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the text-drawing fuzzer for 30 seconds.
+# tests, the Windows build's tests under Wine, the unit and gui tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the text-drawing fuzzer for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -24,6 +24,10 @@ failed=0
 echo "== build and run every test"
 bash scripts/build.sh default
 ctest --preset default | tee -a "$log" || failed=1
+
+echo "== Windows build (mingw-w64): its tests under Wine"
+bash scripts/build.sh windows
+bash scripts/test-windows.sh | tee -a "$log" || failed=1
 
 echo "== sanitizers: unit and gui tests"
 bash scripts/build.sh asan

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests under Wine: a fresh Wine prefix of the tests' own under
+# build-windows/wine (made once for the run, see scripts/wine-run.sh), one Wine server kept
+# running for the whole run so that no test pays for starting it, on an Xvfb display of the
+# run's own. Expects the "windows" preset built (bash scripts/build.sh windows). Prints ctest's
+# closing line; its status is ctest's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-windows
+prefix=$build/wine
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+
+# An X display of the run's own, at 96 pixels per inch.
+displayfd=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$displayfd" 2>/dev/null &
+xvfb=$!
+wineserver_started=no
+cleanup() {
+  if [ "$wineserver_started" = yes ]; then
+    WINEPREFIX="$(cd "$prefix" && pwd)/drive" wineserver -k 2>/dev/null || true
+  fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -f "$displayfd"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$displayfd" ] && break
+  sleep 0.1
+done
+if [ ! -s "$displayfd" ]; then
+  echo "test-windows.sh: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -1 "$displayfd")"
+unset WAYLAND_DISPLAY
+
+start=$(date +%s)
+mkdir -p "$prefix/drive"
+WINEPREFIX="$(cd "$prefix" && pwd)/drive" wineserver -p
+wineserver_started=yes
+# Making the prefix (wineboot and the font registration) happens in the first run of a program.
+scripts/wine-run.sh --prefix "$prefix" cmd /c exit
+echo "Wine prefix made in $(($(date +%s) - start)) s"
+
+status=0
+ctest --preset windows || status=$?
+echo "Windows tests under Wine took $(($(date +%s) - start)) s"
+exit $status

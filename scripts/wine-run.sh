@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a Wine prefix of the tests' own:
+#     scripts/wine-run.sh --prefix DIR program.exe [args...]
+# The prefix is made at the first run (wineboot, then the Kai face registered under the name
+# "標楷體"), by one run at a time, and reused by every later one; DIR/ready marks it complete.
+# Wine sees only the fonts the tests name: its fontconfig is one of the prefix's own, with the
+# Debian font files the Linux tests use and nothing else (Debian's Wine ships no fonts of its own;
+# fonts-wine is not installed). TILTWRITER_WINE_FONTS=none gives a run without a single font.
+# The program's exit status is this script's.
+set -euo pipefail
+
+if [ "${1:-}" != "--prefix" ] || [ $# -lt 3 ]; then
+  echo "usage: wine-run.sh --prefix DIR program.exe [args...]" >&2
+  exit 2
+fi
+prefix=$2
+shift 2
+
+wine=$(command -v wine64 || command -v wine || true)
+if [ -z "$wine" ]; then
+  echo "wine-run.sh: Wine is not installed (bash scripts/install-deps.sh test)" >&2
+  exit 127
+fi
+
+mkdir -p "$prefix"
+prefix=$(cd "$prefix" && pwd)
+export WINEPREFIX="$prefix/drive"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono and no Gecko: nothing here needs .NET or an HTML engine, and wineboot would ask to
+# download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine derives its ANSI code page from the locale: C.UTF-8 gives an English Windows (1252), so
+# that what the program shows in code page 950 is converted by the program, never by accident.
+export LC_ALL="${TILTWRITER_WINE_LOCALE:-C.UTF-8}"
+unset LANGUAGE
+
+# The fonts Wine may use.
+fonts_conf="$prefix/fonts.conf"
+empty_conf="$prefix/no-fonts.conf"
+if [ ! -f "$fonts_conf" ] || [ ! -f "$empty_conf" ]; then
+  cat >"$fonts_conf.tmp" <<'CONF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/arphic</dir>
+  <dir>/usr/share/fonts/truetype/arphic-bkai00mp</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>FONTCACHE</cachedir>
+</fontconfig>
+CONF
+  sed -i "s|FONTCACHE|$prefix/fontconfig-cache|" "$fonts_conf.tmp"
+  mv "$fonts_conf.tmp" "$fonts_conf"
+  sed -e '/<dir>/d' "$fonts_conf" >"$empty_conf.tmp"
+  mv "$empty_conf.tmp" "$empty_conf"
+fi
+case "${TILTWRITER_WINE_FONTS:-tests}" in
+  none) export FONTCONFIG_FILE="$empty_conf" ;;
+  *) export FONTCONFIG_FILE="$fonts_conf" ;;
+esac
+
+make_prefix() {
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot -i >/dev/null 2>&1
+  # A Traditional Chinese Windows has its Kai face under the family name 標楷體. Here the
+  # Debian Kai face stands in for it through the system's own substitution table, which GDI's
+  # font mapper reads when it matches a LOGFONT's face name.
+  local reg="$prefix/kai.reg"
+  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+    '"標楷體"="AR PL UKai TW"' '' |
+    iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+  "$wine" regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1
+  touch "$prefix/ready"
+}
+winepath_of() { echo "Z:${1//\//\\}"; }
+
+if [ ! -f "$prefix/ready" ]; then
+  exec 9>"$prefix/lock"
+  flock 9
+  [ -f "$prefix/ready" ] || make_prefix
+  flock -u 9
+  exec 9>&-
+fi
+
+exec "$wine" "$@"
