@@ -42,13 +42,16 @@ LOGFONTW Record(const FontSpec &spec) {
 // Gives a closed combo box the outer height asked for, through the height of its field: the box
 // adds its border to whatever the field measures.
 void FitClosedHeight(HWND combo, int height) {
-    for (int pass = 0; pass < 3; ++pass) {
+    // What the box answers for its field's height is not what it was given on every system, so
+    // the field is set and the outer height measured until the two agree.
+    int field = height - 6;
+    for (int pass = 0; pass < 4 && field > 0; ++pass) {
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
         RECT r;
         GetWindowRect(combo, &r);
         const int closed = static_cast<int>(r.bottom - r.top);
         if (closed == height) return;
-        const LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LRESULT>(1, field + height - closed));
+        field += height - closed;
     }
 }
 

@@ -23,10 +23,12 @@ std::string Encode(std::wstring_view text, UINT codePage) {
     const int length = text.size() > INT_MAX ? INT_MAX : static_cast<int>(text.size());
     // UTF-8 takes no default character; every other code page gets '?' for what it cannot hold.
     const char *fallback = codePage == CP_UTF8 ? nullptr : "?";
-    const int needed = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, fallback, nullptr);
+    // No best fit: an "é" that code page 950 lacks is a '?', not an "e" that looks like it.
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, fallback, nullptr);
     if (needed <= 0) return {};
     std::string narrow(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), length, narrow.data(), needed, fallback, nullptr);
+    WideCharToMultiByte(codePage, flags, text.data(), length, narrow.data(), needed, fallback, nullptr);
     return narrow;
 }
 
