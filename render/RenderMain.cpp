@@ -1,20 +1,25 @@
-// tiltwriter-render: one press of Rotate drawn without a window or display, on the same drawing
-// core as the window, and written as the same PNG file the window saves.
+// tiltwriter-render: presses of Rotate drawn without a window or display, on the same drawing
+// core as the window, and written as the same PNG files the window saves; one from the command
+// line, or many from a batch, drawn by workers that each have a drawing platform of their own.
+#include "Batch.h"
+#include "PictureRender.h"
 #include "RenderOptions.h"
+#include "Utf8.h"
 
 #include "graphics/PictureFile.h"
-#include "graphics/TBitmap.h"
-#include "graphics/TCanvas.h"
 #include "runtime/Exception.h"
 #include "win32/PlatformContext.h"
-#include "win32/WinGdi.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iostream>
+#include <sched.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,26 +28,6 @@ namespace {
 constexpr int Written = 0;
 constexpr int NotWritten = 1;
 constexpr int BadUsage = 2;
-
-// 標楷體 in code page 950.
-const AnsiString KaiFaceName = "\xBC\xD0\xB7\xA2\xC5\xE9";
-
-// What a press of Rotate does to the window's surface, step for step.
-void DrawPress(TBitmap &surface, const tw::RenderOptions &press) {
-    TCanvas *canvas = surface.Canvas;
-    canvas->Font->Size = 24;
-    canvas->Font->Name = KaiFaceName;
-    LOGFONTA record;
-    GetObjectA(canvas->Font->Handle, sizeof(LOGFONTA), &record);
-    record.lfEscapement = record.lfOrientation = press.Escapement;
-    record.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    canvas->Font->Handle = CreateFontIndirectA(&record);
-    canvas->Brush->Color = press.Background;
-    canvas->FillRect(Rect(0, 0, surface.Width, surface.Height));
-    canvas->Brush->Style = bsClear;
-    canvas->Font->Color = press.Color;
-    canvas->TextOut(surface.Width / 2, surface.Height / 2, press.Text);
-}
 
 std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     const unsigned char *data = bytes.data();
@@ -64,6 +49,74 @@ int Fail(int status, const std::string &message) {
     return status;
 }
 
+// The whole of a file, or of standard input for "-"; on failure, the system's reason.
+bool ReadWhole(const std::string &path, std::string &contents, std::string &reason) {
+    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    if (failed) reason = std::strerror(errno);
+    if (file != stdin) std::fclose(file);
+    return !failed;
+}
+
+// Draws a picture and writes it where its request says, on the platform current on its thread.
+class PictureWriter : public tw::PictureMaker {
+public:
+    std::string Make(const tw::PictureRequest &request, std::string &warning) override {
+        tw::DrawnPicture drawn;
+        try {
+            drawn = drawer_.Draw(request);
+        } catch (const Exception &exception) {
+            return "cannot draw the picture: " + exception.Message;
+        } catch (const std::exception &exception) {
+            return std::string("cannot draw the picture: ") + exception.what();
+        }
+        if (drawn.FaceIsSubstitute)
+            warning = "no TrueType face of the font family " + tw::Quoted(*request.Font) + ": drawn in " + tw::Quoted(drawn.Face) + " instead";
+        if (*request.Output == "-") {
+            const std::string error = WriteToStandardOutput(drawn.Png);
+            return error.empty() ? error : "cannot write the picture to standard output: " + error;
+        }
+        const std::string error = tw::WriteFileAtomically(*request.Output, drawn.Png);
+        return error.empty() ? error : "cannot write the picture to " + *request.Output + ": " + error;
+    }
+
+private:
+    tw::PictureDrawer drawer_;
+};
+
+// A batch's worker: its own platform (code page converters, FreeType and its faces, the font
+// matcher, the caches), sharing only the font configuration, which fontconfig lets threads share.
+class Worker : public tw::PictureMaker {
+public:
+    explicit Worker(tw::FontConfiguration fonts) : platform_(Settings(std::move(fonts))) {}
+    std::string Make(const tw::PictureRequest &request, std::string &warning) override {
+        return writer_.Make(request, warning);
+    }
+
+private:
+    static tw::PlatformSettings Settings(tw::FontConfiguration fonts) {
+        tw::PlatformSettings settings;
+        settings.Fonts = std::move(fonts);
+        return settings;
+    }
+    tw::PlatformContext platform_;
+    PictureWriter writer_;
+};
+
+int Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? int(count) : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -76,7 +129,7 @@ int main(int argc, char **argv) {
     tw::PlatformContext platform;
 
     std::string error;
-    const std::optional<tw::RenderOptions> options =
+    std::optional<tw::RenderOptions> options =
         tw::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
@@ -87,24 +140,32 @@ int main(int argc, char **argv) {
         std::fputs("tiltwriter-render " TILTWRITER_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? Written : NotWritten;
     }
+    if (options->TextFile) {
+        const std::string &file = *options->TextFile;
+        const std::string name = file == "-" ? "standard input" : tw::Quoted(file);
+        std::string contents, reason;
+        if (!ReadWhole(file, contents, reason)) return Fail(BadUsage, "cannot read the text from " + name + ": " + reason);
+        std::optional<AnsiString> text = tw::PictureTextFromFile(std::move(contents), reason);
+        if (!text) return Fail(BadUsage, "the text of " + name + " " + reason);
+        options->Picture.Text = std::move(*text);
+    }
 
-    std::vector<unsigned char> png;
-    try {
-        TBitmap surface;
-        surface.SetSize(413, 413);
-        DrawPress(surface, *options);
-        png = tw::EncodePicture(surface);
-    } catch (const Exception &exception) {
-        return Fail(NotWritten, "cannot draw the picture: " + exception.Message);
-    } catch (const std::exception &exception) {
-        return Fail(NotWritten, std::string("cannot draw the picture: ") + exception.what());
+    if (options->Do == tw::RenderOptions::Action::Batch) {
+        const std::string &file = *options->BatchFile;
+        std::ifstream opened;
+        if (file != "-") {
+            opened.open(file, std::ios::binary);
+            if (!opened) return Fail(BadUsage, "cannot read the batch " + tw::Quoted(file) + ": " + std::strerror(errno));
+        }
+        tw::BatchMessages messages(stderr, ::isatty(STDERR_FILENO) == 1);
+        const tw::FontConfiguration fonts = platform.Settings().Fonts;
+        return tw::RunBatch(file == "-" ? std::cin : opened, *options, options->Jobs > 0 ? options->Jobs : Cores(),
+                            [fonts] { return std::make_unique<Worker>(fonts); }, messages);
     }
-    if (options->Output == "-") {
-        error = WriteToStandardOutput(png);
-        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to standard output: " + error);
-    } else {
-        error = tw::WriteFileAtomically(options->Output, png);
-        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to " + options->Output + ": " + error);
-    }
-    return Written;
+
+    PictureWriter writer;
+    std::string warning;
+    error = writer.Make(options->Picture, warning);
+    if (!warning.empty()) Fail(Written, warning);
+    return error.empty() ? Written : Fail(NotWritten, error);
 }

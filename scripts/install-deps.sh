@@ -7,7 +7,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-  libfreetype-dev libfontconfig-dev libpng-dev
+  libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
   fonts-arphic-ukai fonts-arphic-bkai00mp fonts-dejavu-core
 )
 test_packages=(

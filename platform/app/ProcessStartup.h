@@ -4,17 +4,14 @@
 
 #include <memory>
 
-class QApplication;
-class QObject;
-
 namespace tw {
 
-// What the process sets up before WinMain and takes down after it, in this order: device pixels
-// (the toolkit's own scaling off), the toolkit's application on its display (see OpenDisplay), the
-// guard of fixed window sizes on Wayland, the platform context (with the screen's pixels per inch
-// where the settings leave them open), the system colours from the desktop's palette (again
-// whenever it changes), and the global Application. The destructor frees Application (and with it
-// every form), then the platform context, then the toolkit.
+// What the process sets up before WinMain and takes down after it, in this order: the toolkit (its
+// application on its display, as the backend needs it), the platform context (with the screen's
+// pixels per inch where the settings leave them open), the system colours from the desktop's
+// (again whenever they change), and the global Application. The destructor frees Application
+// (and with it every form), then the platform context, then the toolkit. The backend (app/qt/)
+// says what its toolkit needs.
 class ProcessStartup {
 public:
     ProcessStartup(int &argc, char **argv, PlatformSettings settings = {});
@@ -23,10 +20,10 @@ public:
     ProcessStartup &operator=(const ProcessStartup &) = delete;
 
 private:
-    std::unique_ptr<QApplication> app_;
+    // The toolkit's part, the backend's own.
+    struct Toolkit;
+    std::unique_ptr<Toolkit> toolkit_;
     std::unique_ptr<PlatformContext> platform_;
-    std::unique_ptr<QObject> paletteWatcher_;
-    std::unique_ptr<QObject> fixedSizes_;
 };
 
 // The whole process around WinMain: sets the platform up with the settings, calls WinMain with the

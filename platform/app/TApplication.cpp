@@ -3,26 +3,14 @@
 #include "ApplicationTitle.h"
 #include "MessageBox.h"
 #include "MessageLoop.h"
+#include "Shell.h"
 #include "controls/HandlerGuard.h"
 #include "controls/UserPrompt.h"
-#include "win32/Resources.h"
 #include "win32/WinUser.h"
-
-#include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 
 namespace {
 
 constexpr const char *UnexpectedError = "An unexpected error occurred.";
-
-// The icon resource is an XPM image; an executable without one simply has no icon.
-void LoadIcon() {
-    const ResourceData *icon = FindResourceData("MAINICON");
-    if (icon == nullptr || qApp == nullptr) return;
-    QPixmap pixmap;
-    if (pixmap.loadFromData(icon->Data, static_cast<uint>(icon->Size), "XPM")) QApplication::setWindowIcon(QIcon(pixmap));
-}
 
 } // namespace
 
@@ -56,9 +44,9 @@ void RethrowAsException() {
 
 TApplication::TApplication(TComponent *owner) : TComponent(owner) {
     SetName("Application");
-    if (qApp != nullptr) {
-        title_ = tw::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
-        LoadIcon();
+    if (const std::optional<std::string> path = tw::ExecutablePath()) {
+        title_ = tw::ApplicationTitle(*path);
+        tw::LoadApplicationIcon();
     }
     tw::SetErrorReporter([this](std::exception_ptr error) { HandleException(error); });
     tw::SetUserPrompt([this](const AnsiString &text, UINT flags) { return MessageBox(text, title_, flags); });

@@ -1,10 +1,8 @@
 #include "HandlerGuard.h"
 
+#include "Peers.h"
 #include "runtime/Exception.h"
 #include "win32/PlatformContext.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
 
 #include <cstdio>
 
@@ -51,18 +49,15 @@ void Guarded(const std::function<void()> &call) noexcept {
 }
 
 void ReportWhenUnwound(std::exception_ptr error) noexcept {
-    if (QCoreApplication::instance() == nullptr) return;
     bool &waiting = Platform().ErrorReportWaiting();
     if (waiting) return;
     try {
         waiting = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [error] {
-                Report(error);
-                Platform().ErrorReportWaiting() = false;
-            },
-            Qt::QueuedConnection);
+        const bool posted = PostToEventLoop([error] {
+            Report(error);
+            Platform().ErrorReportWaiting() = false;
+        });
+        if (!posted) waiting = false;
     } catch (...) {
         waiting = false;
     }

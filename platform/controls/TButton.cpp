@@ -2,47 +2,17 @@
 
 #include "StoredProperties.h"
 
-#include "HandlerGuard.h"
-#include "QtBridge.h"
-
-#include <QKeyEvent>
-#include <QPushButton>
-
-namespace {
-
-class ButtonWidget : public QPushButton {
-public:
-    ButtonWidget() {
-        setAutoDefault(false);
-        setDefault(false);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
-
-} // namespace
-
 TButton::TButton(TComponent *owner) : TWinControl(owner) {
-    auto widget = std::make_unique<ButtonWidget>();
-    auto *button = widget.get();
-    SetWidget(std::move(widget));
+    SetPeer(tw::NewButtonPeer(*this));
     SetTabStop(true);
     SetBounds(GetLeft(), GetTop(), 75, 25);
-    connections_ += QObject::connect(button, &QPushButton::clicked, [this] { tw::Guarded([this] { Click(); }); });
 }
+
+TButton::~TButton() { DestroyPeer(); }
 
 void TButton::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
-    static_cast<QPushButton *>(Widget())->setText(tw::ToQString(value));
+    PeerAs<tw::ButtonPeer>().SetCaption(value);
 }
 
 void TButton::Click() {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Connections.h"
 #include "TWinControl.h"
 
 // A push button. Enter and Space press it while it has the focus; it is never the window's default
 // button, so Enter elsewhere does not press it.
-class TButton : public TWinControl {
+class TButton : public TWinControl, private tw::ButtonEvents {
 public:
     static constexpr const char *StaticClassName = "TButton";
 
     explicit TButton(TComponent *owner);
+    ~TButton() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
     // The properties a form's layout may store for this class (StoredProperties.h).
@@ -23,5 +23,5 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    tw::Connections connections_; // last: see Connections
+    void Clicked() override { Click(); }
 };

@@ -6,15 +6,13 @@
 
 #include <memory>
 
-class QComboBox;
-
 // A drop-down list of the named colours (the 16 standard, 4 extended and 30 system colours, by
 // their identifiers), each entry drawn as a colour swatch and its text, and described to assistive
 // tools in words ("money green"). The user can only pick an entry, by the list or by typing the
 // beginning of an identifier, and never clear the selection.
 // The list is built when the box is first shown; a Selected set before that is remembered and
 // selected then.
-class TColorBox : public TWinControl {
+class TColorBox : public TWinControl, private tw::ColorBoxEvents {
 public:
     static constexpr const char *StaticClassName = "TColorBox";
 
@@ -53,10 +51,8 @@ public:
     void BuildList();
 
 private:
-    QComboBox *Combo() const;
-    void UpdateSwatches();
-    void ShowAccessibleName(const QString &name) override;
-    int SwatchSide() const;
+    tw::ColorBoxPeer &Box() const { return PeerAs<tw::ColorBoxPeer>(); }
+    void FirstShown() override { BuildList(); }
 
     std::unique_ptr<TStrings> items_;
     TColor pending_ = clBlack;

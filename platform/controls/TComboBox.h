@@ -1,13 +1,10 @@
 #pragma once
 
 #include "TStrings.h"
-#include "Connections.h"
 #include "TWinControl.h"
 
 #include <memory>
-
-class QComboBox;
-class QLineEdit;
+#include <string>
 
 // An editable drop-down combo box: an edit field and a list of 8-bit entries, not sorted, eight
 // of them visible when the list is open. Typing completes the field to the first entry that begins
@@ -15,9 +12,10 @@ class QLineEdit;
 // text, the entry equal to the text is selected, or none (ItemIndex -1). Text that reaches the field
 // by any other road (pasted, from an input method or an assistive tool, or set as Text) selects the
 // entry it equals, or none, in the same way, and picking a row from the list always selects it.
-// What the user types never becomes an entry. Assistive tools know the box and its field by the
-// box's accessible name, and the list marks exactly the selected entry as selected.
-class TComboBox : public TWinControl {
+// Entries are compared with the text without regard to the case of Latin letters. What the user
+// types never becomes an entry. Assistive tools know the box and its field by the box's accessible
+// name, and the list marks exactly the selected entry as selected.
+class TComboBox : public TWinControl, private tw::ComboBoxEvents {
 public:
     static constexpr const char *StaticClassName = "TComboBox";
 
@@ -49,21 +47,25 @@ public:
     void ScaleBy(int numerator, int denominator) override;
 
 private:
-    QComboBox *Combo() const;
-    QLineEdit *Edit() const;
+    tw::ComboBoxPeer &Box() const { return PeerAs<tw::ComboBoxPeer>(); }
     void ItemsChanged();
-    void TextEdited(const QString &text);
-    void TextChanged();
-    int ExactEntry(const QString &text) const;
+    int ExactEntry(const std::u16string &text) const;
     // Makes the entry (-1: none) the selected one and the list's current row, keeping the field.
     void SelectEntry(int entry);
-    void ShowAccessibleName(const QString &name) override;
+
+    // What the peer reports.
+    void BeforeFieldEdit() override;
+    void FieldEdited(const std::u16string &text) override;
+    void FieldChanged() override;
+    void ListIndexChanged(int index) override;
+    void ListActivated(int index) override;
 
     std::unique_ptr<TStrings> items_;
+    // The entries as the field compares them.
+    std::vector<std::u16string> entries_;
     int itemIndex_ = -1;
     int itemHeight_ = 13;
     bool updating_ = false;
     int lengthBeforeEdit_ = 0;
     int selectionBeforeEdit_ = 0;
-    tw::Connections connections_; // last: see Connections
 };

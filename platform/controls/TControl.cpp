@@ -2,13 +2,9 @@
 
 #include "StoredProperties.h"
 
-#include "QtBridge.h"
 #include "runtime/Exception.h"
 #include "TWinControl.h"
 #include "win32/WinBase.h"
-
-#include <QPalette>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -20,16 +16,24 @@ TControl::TControl(TComponent *owner) : TComponent(owner), font_(std::make_uniqu
 }
 
 TControl::~TControl() {
+    DestroyPeer();
     SetParent(nullptr);
-    font_->OnChange = nullptr;
 }
 
-void TControl::SetWidget(std::unique_ptr<QWidget> widget) {
-    widget_ = std::move(widget);
-    widget_->setAttribute(Qt::WA_DeleteOnClose, false);
-    widget_->setFont(tw::ToQFont(*font_));
+void TControl::SetPeer(std::unique_ptr<tw::ControlPeer> peer) {
+    peer_ = std::move(peer);
+    peer_->SetFont(*font_);
     ApplyColors();
     ApplyBounds();
+}
+
+void TControl::DestroyPeer() noexcept {
+    if (!peer_) return;
+    if (auto *container = dynamic_cast<TWinControl *>(this))
+        for (TControl *child : container->controls_)
+            if (child->peer_) child->peer_->SetParent(nullptr);
+    peer_->Detach();
+    peer_.reset();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -50,7 +54,7 @@ void TControl::ScaleBy(int numerator, int denominator) {
 }
 
 void TControl::ApplyBounds() {
-    if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+    if (peer_) peer_->SetBounds(left_, top_, width_, height_);
 }
 
 void TControl::SetParent(TWinControl *value) {
@@ -62,22 +66,22 @@ void TControl::SetParent(TWinControl *value) {
     }
     parent_ = value;
     if (parent_ != nullptr) parent_->InsertControl(this);
-    if (widget_) {
-        widget_->setParent(parent_ != nullptr ? parent_->Widget() : nullptr);
+    if (peer_) {
+        peer_->SetParent(parent_ != nullptr ? parent_->peer_.get() : nullptr);
         ApplyBounds();
-        if (parent_ != nullptr) widget_->setVisible(visible_);
+        if (parent_ != nullptr) peer_->SetVisible(visible_);
     }
     if (parent_ != nullptr && parentFont_) ParentFontChangedTo(*parent_->GetFont());
 }
 
 void TControl::SetVisible(bool value) {
     visible_ = value;
-    if (widget_ && parent_ != nullptr) widget_->setVisible(value);
+    if (peer_ && parent_ != nullptr) peer_->SetVisible(value);
 }
 
 void TControl::SetEnabled(bool value) {
     enabled_ = value;
-    if (widget_) widget_->setEnabled(value);
+    if (peer_) peer_->SetEnabled(value);
 }
 
 void TControl::SetText(const AnsiString &value) { text_ = value; }
@@ -103,39 +107,25 @@ void TControl::ParentFontChangedTo(const TFont &font) {
     inheritingFont_ = false;
 }
 
-AnsiString TControl::GetAccessibleName() const { return widget_ ? tw::FromQString(widget_->accessibleName()) : AnsiString(); }
+AnsiString TControl::GetAccessibleName() const { return peer_ ? peer_->AccessibleName() : AnsiString(); }
 
 void TControl::SetAccessibleName(const AnsiString &value) {
     ownAccessibleName_ = !value.empty();
-    if (widget_) ShowAccessibleName(tw::ToQString(value));
+    if (peer_) peer_->SetAccessibleName(value);
 }
 
 void TControl::NameFromLabel(const AnsiString &caption) {
-    if (!ownAccessibleName_ && widget_) ShowAccessibleName(tw::ToQString(caption));
+    if (!ownAccessibleName_ && peer_) peer_->SetAccessibleName(caption);
 }
 
-void TControl::ShowAccessibleName(const QString &name) { widget_->setAccessibleName(name); }
-
 void TControl::ApplyColors() {
-    if (!widget_) return;
-    QPalette palette = widget_->palette();
-    const QColor text = tw::ToQColor(font_->GetColor());
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::Text, text);
-        palette.setColor(group, QPalette::ButtonText, text);
-    }
-    if (fillsBackground_) {
-        const QColor background = tw::ToQColor(color_);
-        palette.setColor(widget_->backgroundRole(), background);
-        if (widget_->backgroundRole() == QPalette::Window) widget_->setAutoFillBackground(true);
-    }
-    widget_->setPalette(palette);
+    if (!peer_) return;
+    peer_->SetColors(font_->GetColor(), fillsBackground_ ? std::optional<TColor>(color_) : std::nullopt);
 }
 
 void TControl::FontChanged() {
-    if (!widget_) return;
-    widget_->setFont(tw::ToQFont(*font_));
+    if (!peer_) return;
+    peer_->SetFont(*font_);
     ApplyColors();
 }
 

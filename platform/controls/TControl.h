@@ -1,27 +1,27 @@
 #pragma once
 
+#include "Peers.h"
 #include "TComponent.h"
 #include "graphics/TColor.h"
 #include "graphics/TFont.h"
 #include "runtime/Property.h"
 
-#include <QMetaObject>
-
 #include <memory>
 #include <vector>
 
-class QString;
-class QWidget;
 class TWinControl;
 namespace tw {
 struct StoredProperties;
 }
 
-// A control: a component shown on the screen, standing in front of one toolkit widget that it
-// creates and owns. Positions are pixels relative to the parent's client area. The widget becomes
-// a child of the parent's widget while the control has a parent; before a control or its parent is
-// freed, the widget is taken out of the parent widget again, so the toolkit's own deletion of
-// children never reaches a widget that a control owns.
+// A control: a component shown on the screen, standing in front of one native widget, its peer
+// (Peers.h), that it makes in its constructor and owns. Positions are pixels relative to the
+// parent's client area. The widget becomes a child of the parent's widget while the control has a
+// parent; before a control or its parent is freed, the widget is taken out of the parent widget
+// again, so the toolkit's own deletion of children never reaches a widget that a control owns.
+//
+// Teardown: every concrete control's destructor calls DestroyPeer first, before any of its own
+// members goes; from then on the widget is gone and nothing it does can reach the control.
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent *owner);
@@ -33,8 +33,9 @@ public:
     static const tw::StoredProperties &StoredTable();
     virtual const tw::StoredProperties &Stored() const;
 
-    // The toolkit widget this control shows itself with.
-    QWidget *Widget() const { return widget_.get(); }
+    // The native widget this control shows itself with (null once the peer is destroyed).
+    tw::NativeWidget Widget() const { return peer_ ? peer_->Widget() : tw::NativeWidget{}; }
+    tw::ControlPeer *Peer() const { return peer_.get(); }
 
     int GetLeft() const { return left_; }
     void SetLeft(int value) { SetBounds(value, GetTop(), GetWidth(), GetHeight()); }
@@ -91,25 +92,29 @@ public:
     virtual void SysColorsChanged();
 
 protected:
-    // Called once by each concrete control's constructor with the widget it stands in front of.
-    void SetWidget(std::unique_ptr<QWidget> widget);
+    // Called once by each concrete control's constructor with the peer it stands in front of.
+    void SetPeer(std::unique_ptr<tw::ControlPeer> peer);
+    // The one teardown point: takes the children's widgets out of this one, cuts the peer's
+    // back-pointer and destroys the peer. Every concrete control calls it first in its destructor;
+    // calling it again does nothing.
+    void DestroyPeer() noexcept;
+    // The peer as the kind its control made.
+    template <class P>
+    P &PeerAs() const { return static_cast<P &>(*peer_); }
     // Puts the stored geometry on the widget.
     virtual void ApplyBounds();
-    // Puts the colour and the font colour on the widget's palette.
-    virtual void ApplyColors();
+    // Puts the colour and the font colour on the widget.
+    void ApplyColors();
     virtual void FontChanged();
-    // Gives the widget its accessible name; a control made of several widgets names them all.
-    virtual void ShowAccessibleName(const QString &name);
 
-    // Which palette role the control's Color fills; the widget fills its background only when
-    // this is set.
+    // Whether the widget fills its background with the control's Color.
     void SetFillsBackground(bool fills) { fillsBackground_ = fills; }
 
 private:
     friend class TWinControl;
     void ParentFontChangedTo(const TFont &font);
 
-    std::unique_ptr<QWidget> widget_;
+    std::unique_ptr<tw::ControlPeer> peer_;
     TWinControl *parent_ = nullptr;
     int left_ = 0;
     int top_ = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Connections.h"
 #include "TWinControl.h"
 
 // A one-line edit box: sunken border, the window colour, no length limit. Its whole text is
@@ -14,13 +13,14 @@
 // crawl. A change that would go beyond it is refused whole, with a message; nothing is cut. The
 // program's own Text may be longer. The undo history is dropped once it has recorded about
 // UndoBudget characters of changes, so that pasting again and again cannot grow it for ever.
-class TEdit : public TWinControl {
+class TEdit : public TWinControl, private tw::EditEvents {
 public:
     static constexpr const char *StaticClassName = "TEdit";
     static constexpr int MaxInputLength = 4096;
     static constexpr int UndoBudget = 65536;
 
     explicit TEdit(TComponent *owner);
+    ~TEdit() override;
 
     AnsiString ClassName() const override { return StaticClassName; }
     // The properties a form's layout may store for this class (StoredProperties.h).
@@ -31,7 +31,7 @@ public:
     void SetText(const AnsiString &value) override;
 
 private:
+    void TextChanged(const AnsiString &text) override { text_ = text; }
+
     AnsiString text_;
-    bool settingText_ = false;
-    tw::Connections connections_; // last: see Connections
 };

@@ -8,6 +8,7 @@ public:
     static constexpr const char *StaticClassName = "TGroupBox";
 
     explicit TGroupBox(TComponent *owner);
+    ~TGroupBox() override;
 
     bool AcceptsControls() const override { return true; }
     AnsiString ClassName() const override { return StaticClassName; }

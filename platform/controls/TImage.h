@@ -6,10 +6,6 @@
 
 #include <memory>
 
-namespace tw {
-class PictureExport;
-}
-
 // Shows a picture at its own size from the control's top-left corner: no stretching, centring or
 // transparency. The picture is a bitmap made at the first use of Canvas with the size the control
 // has at that moment; it keeps that size when the control is resized later. Assistive tools see an
@@ -22,7 +18,7 @@ class PictureExport;
 // ratio 1 and the picture is as sharp as the controls around it. When the ratio changes (the
 // window moves to another screen), the next use of Canvas resamples the picture to the new ratio,
 // keeping what it shows; whatever is drawn after that is sharp again.
-class TImage : public TGraphicControl {
+class TImage : public TGraphicControl, private tw::ImageEvents {
 public:
     static constexpr const char *StaticClassName = "TImage";
 
@@ -43,11 +39,11 @@ public:
 private:
     // Makes the bitmap, or resamples it, for the window's device pixel ratio now.
     void MatchWindowPixelRatio();
+    const TBitmap *ShownPicture() const override { return bitmap_.get(); }
 
     std::unique_ptr<TBitmap> bitmap_;
     // The picture's size in the control's units, as made.
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
-    std::unique_ptr<tw::PictureExport> export_;
 };
 

@@ -2,26 +2,15 @@
 
 #include "StoredProperties.h"
 
-#include "QtBridge.h"
 #include "TWinControl.h"
 
-#include <QFontMetrics>
-#include <QLabel>
-
 TLabel::TLabel(TComponent *owner) : TGraphicControl(owner) {
-    auto widget = std::make_unique<QLabel>();
-    widget->setTextFormat(Qt::PlainText);
-    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    widget->setWordWrap(false);
-    widget->setFocusPolicy(Qt::NoFocus);
-    widget->setContentsMargins(0, 0, 0, 0);
-    widget->setMargin(0);
-    widget->setIndent(0);
-    SetWidget(std::move(widget));
+    SetPeer(tw::NewLabelPeer());
     SetBounds(GetLeft(), GetTop(), 65, 17);
 }
 
 TLabel::~TLabel() {
+    DestroyPeer();
     if (focusControl_ != nullptr) {
         focusControl_->NameFromLabel("");
         RemoveFreeNotification(focusControl_);
@@ -30,7 +19,7 @@ TLabel::~TLabel() {
 
 void TLabel::SetText(const AnsiString &value) {
     TGraphicControl::SetText(value);
-    static_cast<QLabel *>(Widget())->setText(tw::ToQString(value));
+    PeerAs<tw::LabelPeer>().SetCaption(value);
     if (focusControl_ != nullptr) focusControl_->NameFromLabel(WithoutAccelerator(value));
     AdjustSize();
 }
@@ -54,21 +43,18 @@ void TLabel::SetFocusControl(TWinControl *value) {
         RemoveFreeNotification(focusControl_);
     }
     focusControl_ = value;
-    auto *label = static_cast<QLabel *>(Widget());
     if (focusControl_ != nullptr) {
         FreeNotification(focusControl_);
         focusControl_->NameFromLabel(WithoutAccelerator(GetText()));
-        label->setBuddy(focusControl_->Widget());
-    } else {
-        label->setBuddy(nullptr);
     }
+    PeerAs<tw::LabelPeer>().SetBuddy(focusControl_ != nullptr ? focusControl_->Peer() : nullptr);
 }
 
 void TLabel::Notification(TComponent *component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
     if (operation == opRemove && component == focusControl_) {
         focusControl_ = nullptr;
-        static_cast<QLabel *>(Widget())->setBuddy(nullptr);
+        if (Peer() != nullptr) PeerAs<tw::LabelPeer>().SetBuddy(nullptr);
     }
 }
 
@@ -85,10 +71,9 @@ void TLabel::FontChanged() {
 void TLabel::Loaded() { AdjustSize(); }
 
 void TLabel::AdjustSize() {
-    if (!autoSize_ || IsLoading() || Widget() == nullptr) return;
-    const QFontMetrics metrics(Widget()->font());
-    const QString text = static_cast<QLabel *>(Widget())->text();
-    SetBounds(GetLeft(), GetTop(), metrics.horizontalAdvance(text), metrics.height());
+    if (!autoSize_ || IsLoading() || Peer() == nullptr) return;
+    const TPoint extent = PeerAs<tw::LabelPeer>().TextExtent();
+    SetBounds(GetLeft(), GetTop(), extent.X, extent.Y);
 }
 
 // The properties a layout may store for a TLabel (and, through the base table, for what it

@@ -2,56 +2,23 @@
 
 #include "StoredProperties.h"
 
-#include "Accessibility.h"
-#include "QtBridge.h"
-
-#include <QFrame>
-#include <QPainter>
-
-namespace {
-
-class PanelWidget : public QFrame {
-public:
-    PanelWidget() {
-        setFrameShape(QFrame::Panel);
-        setFrameShadow(QFrame::Raised);
-        setLineWidth(1);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QString caption;
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        QFrame::paintEvent(event);
-        if (caption.isEmpty()) return;
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(contentsRect(), Qt::AlignCenter, caption);
-    }
-};
-
-} // namespace
-
 TPanel::TPanel(TComponent *owner) : TWinControl(owner) {
     SetFillsBackground(true);
-    SetWidget(std::make_unique<PanelWidget>());
-    tw::SetAccessibleKind(Widget(), tw::AccessibleKind::Panel);
+    SetPeer(tw::NewPanelPeer());
     SetBounds(GetLeft(), GetTop(), 185, 41);
 }
 
+TPanel::~TPanel() { DestroyPeer(); }
+
 void TPanel::SetText(const AnsiString &value) {
     TWinControl::SetText(value);
-    auto *panel = static_cast<PanelWidget *>(Widget());
-    panel->caption = tw::ToQString(value);
+    PeerAs<tw::PanelPeer>().SetCaption(value);
     NameFromLabel(value);
-    panel->update();
 }
 
 void TPanel::SetBevelOuter(TBevelCut value) {
     bevelOuter_ = value;
-    auto *panel = static_cast<PanelWidget *>(Widget());
-    panel->setFrameShape(value == bvNone ? QFrame::NoFrame : QFrame::Panel);
-    panel->setFrameShadow(value == bvLowered ? QFrame::Sunken : QFrame::Raised);
+    PeerAs<tw::PanelPeer>().SetBevel(value);
 }
 
 // The properties a layout may store for a TPanel (and, through the base table, for what it

@@ -2,8 +2,6 @@
 
 #include "TWinControl.h"
 
-enum TBevelCut { bvNone, bvLowered, bvRaised };
-
 // A raised panel that holds other controls: a 1-pixel outer bevel, no inner bevel, no border.
 // Assistive tools know it by its caption; without one it is left out of what they are shown.
 class TPanel : public TWinControl {
@@ -11,6 +9,7 @@ public:
     static constexpr const char *StaticClassName = "TPanel";
 
     explicit TPanel(TComponent *owner);
+    ~TPanel() override;
 
     bool AcceptsControls() const override { return true; }
     AnsiString ClassName() const override { return StaticClassName; }

@@ -4,9 +4,6 @@
 
 #include "win32/PlatformContext.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include <algorithm>
 
 TWinControl::TWinControl(TComponent *owner) : TControl(owner), tabSequence_(tw::Platform().NextControlSequence()) {}
@@ -53,13 +50,12 @@ bool TWinControl::CanFocus() const {
     return true;
 }
 
-bool TWinControl::Focused() const {
-    QWidget *focus = QApplication::focusWidget();
-    return focus != nullptr && Widget() != nullptr && (focus == Widget() || Widget()->isAncestorOf(focus));
-}
+bool TWinControl::Focused() const { return Peer() != nullptr && Peer()->HasFocus(); }
 
-void TWinControl::SetFocus() {
-    if (Widget() != nullptr) Widget()->setFocus(Qt::OtherFocusReason);
+void TWinControl::SetFocus() { Focus(tw::FocusReason::Other); }
+
+void TWinControl::Focus(tw::FocusReason reason) {
+    if (Peer() != nullptr) Peer()->SetFocus(reason);
 }
 
 void TWinControl::FontChanged() {

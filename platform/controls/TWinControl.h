@@ -29,6 +29,8 @@ public:
     bool CanFocus() const;
     bool Focused() const;
     void SetFocus();
+    // Moves the focus here, for the reason given (a field entered by Tab selects its text).
+    void Focus(tw::FocusReason reason);
 
     Property<&TWinControl::GetControlCount> ControlCount{this};
     Property<&TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};

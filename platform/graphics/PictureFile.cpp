@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -206,7 +207,10 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
     // The new file is hidden beside the old one, so that the rename stays on one file system.
     std::string temporary;
     int fd = -1;
-    unsigned seed = unsigned(::getpid()) * 2654435761u ^ unsigned(std::time(nullptr));
+    // Each call starts elsewhere, so that threads writing into one folder at once do not try the
+    // same names one after another.
+    static std::atomic<unsigned> calls{0};
+    unsigned seed = unsigned(::getpid()) * 2654435761u ^ unsigned(std::time(nullptr)) ^ (calls++ * 0x9E3779B9u);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         seed = seed * 1103515245u + 12345u;
         // Not named after the file, whose name may already be as long as a name can be.

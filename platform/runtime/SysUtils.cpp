@@ -27,3 +27,11 @@ int StrToInt(const AnsiString &text) {
 }
 
 AnsiString IntToStr(int value) { return std::to_string(value); }
+
+bool SameText(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}

@@ -6,9 +6,10 @@
 namespace tw {
 
 namespace {
-// The one pointer behind the accessor: which context is current. Set and cleared only by the
-// contexts themselves.
-PlatformContext *current = nullptr;
+// The one pointer behind the accessor: which context is current on this thread. Set and cleared
+// only by the contexts themselves. A thread that makes a context of its own (a worker drawing
+// pictures beside others) draws with it alone.
+thread_local PlatformContext *current = nullptr;
 } // namespace
 
 PlatformContext *ExchangeCurrentPlatform(PlatformContext *context) {

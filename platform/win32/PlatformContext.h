@@ -68,9 +68,11 @@ struct PlatformSettings {
 // the glyph images and the blend ramps. The process start-up makes one before WinMain and destroys it after; the parts are taken
 // down in the reverse order of their making, so nothing outlives what it points into.
 //
-// A context made while another is current becomes the current one until it is destroyed (contexts
-// end in the reverse order of their making). Everything runs on the thread that made the context:
-// in a debug build, reaching it from another thread stops the program.
+// A context made while another is current on its thread becomes the current one there until it
+// is destroyed (contexts end in the reverse order of their making). Each thread has its own
+// current context: threads that each make one draw side by side, sharing nothing but the font
+// configuration they may be given. Everything runs on the thread that made the context: in a
+// debug build, reaching it from another thread stops the program.
 class PlatformContext {
 public:
     explicit PlatformContext(PlatformSettings settings = {});
@@ -133,7 +135,7 @@ private:
     std::unique_ptr<BlendRamps> ramps_;
 };
 
-// The current context. There must be one; in a debug build a call from a thread other than the
+// The current context of this thread. There must be one; in a debug build a call from a thread other than the
 // context's stops the program with a message.
 PlatformContext &Platform();
 

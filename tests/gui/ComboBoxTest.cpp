@@ -1,7 +1,7 @@
 // The angle box and the colour boxes, driven with keys and clicks.
 #include "GuiTesting.h"
 
-#include "controls/QtBridge.h"
+#include "controls/qt/QtBridge.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

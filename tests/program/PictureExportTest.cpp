@@ -5,8 +5,8 @@
 #include "TestPlatform.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "controls/PictureExport.h"
-#include "controls/QtBridge.h"
+#include "controls/qt/PictureExport.h"
+#include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
 #include "win32/WinUser.h"
 

@@ -1,11 +1,12 @@
 // tiltwriter-render run as a process: its pictures against the window's after the same press,
 // its answers to bad command lines, and what it leaves when it cannot write.
 #include "PixelProbe.h"
+#include "RenderRun.h"
 #include "Press.h"
 #include "ShownPixels.h"
 #include "Unit1.h"
 #include "app/Application.h"
-#include "controls/QtBridge.h"
+#include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
 
 #include <QApplication>
@@ -31,41 +32,8 @@
 
 namespace {
 
-struct RenderRun {
-    int Status = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-// Runs tiltwriter-render; modify runs in the child before the program starts.
-RenderRun Render(const QStringList &arguments, std::function<void()> modify = {}, const QString &stdoutFile = {},
-                 const QString &program = RENDER_EXE) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (modify) process.setChildProcessModifier(modify);
-    if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile);
-    process.start();
-    RenderRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return run;
-    run.Status = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = process.readAllStandardError();
-    return run;
-}
-
 QByteArray Bytes(const std::vector<unsigned char> &bytes) {
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
-}
-
-QByteArray ReadFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The files in a folder, hidden ones too.
-QStringList FilesIn(const QString &folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
 // In the child: a process of root gives up its power to write where the folder's mode forbids it.
@@ -172,7 +140,7 @@ TEST(RenderTest, WritesIntoAPipeInsteadOfPuttingAFileInItsPlace) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", pipe});
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "--force-png", "-o", pipe});
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     QByteArray received(1 << 16, '\0');
     const ssize_t size = ::read(reader, received.data(), received.size());
@@ -256,7 +224,7 @@ TEST(RenderTest, TextThatIsNotUtf8IsABadCommandLine) {
     ASSERT_TRUE(shell.waitForFinished(30000));
     EXPECT_EQ(shell.exitCode(), 2);
     EXPECT_TRUE(shell.readAllStandardOutput().isEmpty());
-    EXPECT_EQ(shell.readAllStandardError(), "tiltwriter-render: the text of --text is not UTF-8\n");
+    EXPECT_EQ(shell.readAllStandardError(), "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
 }
 
 // What a failed write leaves: the old file as it was, and no other file beside it.
@@ -284,7 +252,7 @@ protected:
             ADD_FAILURE() << "cannot copy " << RENDER_EXE << " to " << program.toStdString();
             return {};
         }
-        return Render(arguments, AsUnprivileged, {}, program);
+        return Render(arguments, {.Modify = AsUnprivileged, .Program = program});
     }
 
     void ExpectOldFileAlone() {
@@ -317,10 +285,10 @@ TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
 
 TEST_F(RenderWriteFailureTest, RunningOutOfRoomHalfwayLeavesTheOldFile) {
     // A file size limit stops the write after its first kilobyte, as a full disk does.
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, [] {
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, {.Modify = [] {
         const rlimit limit{1024, 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    }});
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Err.contains("File too large")) << run.Err.toStdString();
     ExpectOldFileAlone();
@@ -334,7 +302,7 @@ TEST_F(RenderWriteFailureTest, AMissingFolderGivesStatusOne) {
 }
 
 TEST_F(RenderWriteFailureTest, AFullStandardOutputGivesStatusOne) {
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", "-"}, {}, "/dev/full");
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", "-"}, {.StdoutFile = "/dev/full"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "tiltwriter-render: cannot write the picture to standard output: No space left on device\n");
 }

@@ -1,4 +1,5 @@
 #include "DesktopSession.h"
+#include "app/Shell.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "PictureExport.h"
 
-#include "HandlerGuard.h"
+#include "controls/HandlerGuard.h"
 #include "QtBridge.h"
-#include "UserPrompt.h"
+#include "controls/UserPrompt.h"
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
 #include "win32/WinUser.h"

@@ -1,6 +1,6 @@
-#include "MessageBox.h"
+#include "app/MessageBox.h"
 
-#include "controls/QtBridge.h"
+#include "controls/qt/QtBridge.h"
 #include "win32/PlatformContext.h"
 #include "win32/WinUser.h"
 

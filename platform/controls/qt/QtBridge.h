@@ -25,7 +25,4 @@ QColor ToQColor(TColor color);
 // map to DejaVu Sans; every other name is asked for as it is, and the font matcher substitutes.
 QFont ToQFont(const TFont &font);
 
-// The height of the text "0" in the font: the cell height, ascent plus descent.
-int TextHeightOfZero(const TFont &font);
-
 } // namespace tw

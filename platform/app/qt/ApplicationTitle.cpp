@@ -1,6 +1,6 @@
-#include "ApplicationTitle.h"
+#include "app/ApplicationTitle.h"
 
-#include "controls/QtBridge.h"
+#include "controls/qt/QtBridge.h"
 
 #include <QString>
 

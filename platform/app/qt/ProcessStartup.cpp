@@ -1,6 +1,6 @@
-#include "ProcessStartup.h"
+#include "app/ProcessStartup.h"
 
-#include "Application.h"
+#include "app/Application.h"
 #include "DesktopSession.h"
 #include "SystemColors.h"
 #include "ToolkitApplication.h"
@@ -36,17 +36,26 @@ protected:
 
 } // namespace
 
-ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings) {
+// In the Qt backend: device pixels (the toolkit's own scaling off), the toolkit's application on
+// its display (see DisplayOpening), the guard of fixed window sizes on Wayland, and the watcher
+// of the desktop's palette.
+struct ProcessStartup::Toolkit {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QObject> paletteWatcher;
+    std::unique_ptr<QObject> fixedSizes;
+};
+
+ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings) : toolkit_(std::make_unique<Toolkit>()) {
     // Pixels are device pixels: the layout's own scaling rule is the only scaling.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
     {
         DisplayOpening opening(argc, argv);
-        app_ = std::make_unique<ToolkitApplication>(argc, argv);
+        toolkit_->app = std::make_unique<ToolkitApplication>(argc, argv);
         opening.Opened();
     }
-    fixedSizes_ = KeepFixedSizes();
+    toolkit_->fixedSizes = KeepFixedSizes();
     QApplication::setQuitOnLastWindowClosed(false);
     if (settings.PixelsPerInch <= 0)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -55,25 +64,25 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
     if (settings.Fonts == nullptr) settings.Fonts = ProcessFontConfiguration();
     platform_ = std::make_unique<PlatformContext>(std::move(settings));
     SetSystemColorsFromPalette(QApplication::palette());
-    paletteWatcher_ = std::make_unique<PaletteWatcher>();
-    app_->installEventFilter(paletteWatcher_.get());
+    toolkit_->paletteWatcher = std::make_unique<PaletteWatcher>();
+    toolkit_->app->installEventFilter(toolkit_->paletteWatcher.get());
     Application = new TApplication(nullptr);
 }
 
 ProcessStartup::~ProcessStartup() {
     delete Application;
     Application = nullptr;
-    app_->removeEventFilter(paletteWatcher_.get());
-    paletteWatcher_.reset();
-    fixedSizes_.reset();
+    toolkit_->app->removeEventFilter(toolkit_->paletteWatcher.get());
+    toolkit_->paletteWatcher.reset();
+    toolkit_->fixedSizes.reset();
     platform_.reset();
     if (ToolkitHangsWhenDestroyed()) {
         // Left standing; EndProcess ends the process without it.
-        (void)app_.release();
+        (void)toolkit_->app.release();
         LeaveToolkitStanding();
         return;
     }
-    app_.reset();
+    toolkit_->app.reset();
 }
 
 } // namespace tw

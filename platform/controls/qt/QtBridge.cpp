@@ -1,17 +1,13 @@
 #include "QtBridge.h"
 
-#include "Connections.h"
-
 #include "graphics/TFont.h"
+#include "runtime/SysUtils.h"
 #include "win32/CodePage.h"
 
 #include <QFontMetrics>
-#include <QObject>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <string>
 
 namespace tw {
 
@@ -20,14 +16,7 @@ namespace {
 bool IsOldDesktopFace(const AnsiString &name) {
     static constexpr std::array<std::string_view, 8> faces = {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg",
                                                               "MS Shell Dlg 2", "Tahoma", "Segoe UI", "System", ""};
-    AnsiString lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (std::string_view face : faces) {
-        std::string f(face);
-        std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (f == lower) return true;
-    }
-    return false;
+    return std::any_of(faces.begin(), faces.end(), [&](std::string_view face) { return SameText(face, name); });
 }
 
 constexpr const char *StandInFace = "DejaVu Sans";
@@ -69,12 +58,6 @@ QFont ToQFont(const TFont &font) {
     q.setUnderline(style.Contains(fsUnderline));
     q.setStrikeOut(style.Contains(fsStrikeOut));
     return q;
-}
-
-int TextHeightOfZero(const TFont &font) { return QFontMetrics(ToQFont(font)).height(); }
-
-Connections::~Connections() {
-    for (const QMetaObject::Connection &connection : connections_) QObject::disconnect(connection);
 }
 
 } // namespace tw

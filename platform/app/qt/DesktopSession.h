@@ -34,10 +34,8 @@ std::unique_ptr<QObject> KeepFixedSizes();
 // its event thread waits for a read that the main thread, now in the destructor, never makes. So
 // on Wayland the application is left standing at the end (LeaveToolkitStanding), once the
 // program's own objects are freed, and EndProcess ends the process at once with its status.
+// EndProcess (Shell.h) ends it so.
 bool ToolkitHangsWhenDestroyed();
 void LeaveToolkitStanding();
-// The status to return from main, or, when the toolkit was left standing, the end of the process
-// with that status after standard output and error are flushed.
-int EndProcess(int status);
 
 } // namespace tw

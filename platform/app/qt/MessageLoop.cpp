@@ -1,4 +1,4 @@
-#include "MessageLoop.h"
+#include "app/MessageLoop.h"
 
 #include "win32/PlatformContext.h"
 #include "win32/WinUser.h"

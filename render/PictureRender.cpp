@@ -1,0 +1,93 @@
+#include "PictureRender.h"
+
+#include "graphics/FaceCache.h"
+#include "graphics/FontMatcher.h"
+#include "graphics/PictureFile.h"
+#include "graphics/TCanvas.h"
+#include "win32/CodePage.h"
+#include "win32/PlatformContext.h"
+#include "win32/WinGdi.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+
+// 標楷體 in code page 950.
+const AnsiString KaiFaceName = "\xBC\xD0\xB7\xA2\xC5\xE9";
+
+} // namespace
+
+// Whether fontconfig lists the face of that file and index under the family: the name a user
+// gives may be any of a face's names, in any language.
+bool PictureDrawer::HasFamily(const std::string &family, const std::string &file, int index) {
+    FcConfig *config = Platform().Settings().Fonts.get();
+    if (config == nullptr) return false;
+    const FcPatternPtr pattern(FcPatternCreate());
+    if (!pattern) return false;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, static_cast<char *>(nullptr));
+    if (objects == nullptr) return false;
+    const FcFontSetPtr listed(FcFontList(config, pattern.get(), objects));
+    FcObjectSetDestroy(objects);
+    for (int i = 0; listed && i < listed->nfont; ++i) {
+        FcChar8 *path = nullptr;
+        int at = 0;
+        if (FcPatternGetString(listed->fonts[i], FC_FILE, 0, &path) != FcResultMatch) continue;
+        FcPatternGetInteger(listed->fonts[i], FC_INDEX, 0, &at);
+        if (file == reinterpret_cast<const char *>(path) && at == index) return true;
+    }
+    return false;
+}
+
+DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
+    const int side = SurfaceSide * request.Scale;
+    if (surface_.GetWidth() != side) surface_.SetSize(side, side);
+    surface_.SetPixelRatio(request.Scale);
+    const AnsiString face = request.Font ? WideToAnsi(AnsiToWide(*request.Font, CP_UTF8)) : KaiFaceName;
+
+    TCanvas *canvas = surface_.Canvas;
+    canvas->Font->Size = request.PointSize.value_or(PressPointSize);
+    canvas->Font->Name = face;
+    LOGFONTA record;
+    GetObjectA(canvas->Font->Handle, sizeof(LOGFONTA), &record);
+    record.lfEscapement = record.lfOrientation = request.Escapement.value_or(0);
+    record.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    canvas->Font->Handle = CreateFontIndirectA(&record);
+    // The image's size in the window's units: the canvas scales it to the picture's pixels.
+    canvas->Brush->Color = request.Background.Value;
+    canvas->FillRect(Rect(0, 0, SurfaceSide, SurfaceSide));
+    canvas->Brush->Style = bsClear;
+    canvas->Font->Color = request.Color.Value;
+    canvas->TextOut(SurfaceSide / 2, SurfaceSide / 2, request.Text.value_or(AnsiString()));
+
+    DrawnPicture drawn;
+    if (const Face *primary = Platform().Matcher().MatchPrimary(record)) {
+        drawn.Face = primary->Family();
+        if (request.Font) {
+            auto known = substituted_.find(*request.Font);
+            if (known == substituted_.end())
+                known = substituted_.emplace(*request.Font, !HasFamily(*request.Font, primary->File(), primary->Index())).first;
+            drawn.FaceIsSubstitute = known->second;
+        }
+    }
+
+    std::vector<PngText> texts = DescribePicture(surface_);
+    for (PngText &text : texts) {
+        if (text.Key == "Font Color") text.Value = request.Color.AsGiven;
+        if (text.Key == "Background Color") text.Value = request.Background.AsGiven;
+    }
+    if (request.Font || request.PointSize) {
+        // Before the closing "Software" chunk.
+        auto at = std::find_if(texts.begin(), texts.end(), [](const PngText &t) { return t.Key == "Software"; });
+        at = texts.insert(at, {"Font", drawn.Face});
+        texts.insert(at + 1, {"Font Size", std::to_string(request.PointSize.value_or(PressPointSize))});
+    }
+    drawn.Png = EncodePng(surface_, texts);
+    return drawn;
+}
+
+} // namespace tw

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// tiltwriter-render run as a process, with fonts of its own: the test font files and nothing
+// else, so that what it draws does not depend on what else the machine has installed.
+struct RenderRun {
+    int Status = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+struct RenderInput {
+    QByteArray Stdin;                   // what standard input holds; nothing: it is closed
+    std::function<void()> Modify = {};  // runs in the child before the program starts
+    QString StdoutFile = {};            // where standard output goes; empty: read back
+    QString Program = RENDER_EXE;
+};
+
+RenderRun Render(const QStringList &arguments, const RenderInput &input = {});
+
+QByteArray ReadFile(const QString &path);
+void WriteFile(const QString &path, const QByteArray &bytes);
+// The files in a folder, hidden ones too.
+QStringList FilesIn(const QString &folder);
