@@ -599,11 +599,22 @@ bool ImageWindow::Message(UINT message, WPARAM, LPARAM, LRESULT &result) {
 
 // FormWindow
 
+namespace {
+HICON bigIcon = nullptr;
+HICON smallIcon = nullptr;
+} // namespace
+
+void SetApplicationIcons(HICON big, HICON small) {
+    bigIcon = big;
+    smallIcon = small;
+}
+
 FormWindow::FormWindow() {
     CreateOwn(L"TiltwriterForm", CS_DBLCLKS, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, nullptr, CW_USEDEFAULT,
               CW_USEDEFAULT, 400, 300);
     style_ = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
     exStyle_ = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
+    if (bigIcon != nullptr || smallIcon != nullptr) SetIcon(bigIcon, smallIcon);
 }
 
 void FormWindow::SetFrame(Border border, bool systemMenu, bool minimize, bool maximize) {

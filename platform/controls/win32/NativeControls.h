@@ -274,6 +274,9 @@ private:
     HWND lastFocus_ = nullptr;
 };
 
+// The icons every form shows (title bar, task bar), set once at start; null: the system's.
+void SetApplicationIcons(HICON big, HICON small);
+
 // The form that holds the window, or null.
 FormWindow *FormOf(HWND hwnd);
 

@@ -2,6 +2,8 @@
 #include "controls/Peers.h"
 
 #include "controls/HandlerGuard.h"
+#include "controls/TEdit.h"
+#include "runtime/Exception.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "graphics/TColor.h"
@@ -96,21 +98,21 @@ private:
     AnsiString accessibleName_;
 };
 
-class ButtonPeerImpl : public Win32Peer<ButtonPeer, ButtonWindow, ButtonSink> {
+class ButtonPeerImpl : public Win32Peer<ButtonPeer, ButtonWindow, ButtonEvents> {
 public:
-    explicit ButtonPeerImpl(ButtonSink &sink) : Win32Peer(std::make_unique<ButtonWindow>(), &sink) {
-        Native().OnClick = [this] { Tell([](ButtonSink &s) { s.Clicked(); }); };
+    explicit ButtonPeerImpl(ButtonEvents &sink) : Win32Peer(std::make_unique<ButtonWindow>(), &sink) {
+        Native().OnClick = [this] { Tell([](ButtonEvents &s) { s.Clicked(); }); };
     }
     void SetCaption(const AnsiString &caption) override { Native().SetText(caption); }
 };
 
-class EditPeerImpl : public Win32Peer<EditPeer, EditWindow, EditSink> {
+class EditPeerImpl : public Win32Peer<EditPeer, EditWindow, EditEvents> {
 public:
-    explicit EditPeerImpl(EditSink &sink) : Win32Peer(std::make_unique<EditWindow>(TEditInputLimit), &sink) {
-        Native().OnChange = [this] { Tell([this](EditSink &s) { s.TextChanged(Native().GetText()); }); };
+    explicit EditPeerImpl(EditEvents &sink) : Win32Peer(std::make_unique<EditWindow>(TEdit::MaxInputLength), &sink) {
+        Native().OnChange = [this] { Tell([this](EditEvents &s) { s.TextChanged(Native().GetText()); }); };
         Native().OnRefused = [](std::size_t length) {
             ReportWhenUnwound(std::make_exception_ptr(Exception("The text is too long: this field holds at most " +
-                                                                std::to_string(TEditInputLimit) + " characters, and the change would make it " +
+                                                                std::to_string(TEdit::MaxInputLength) + " characters, and the change would make it " +
                                                                 std::to_string(length) + ".")));
         };
     }
@@ -154,9 +156,9 @@ public:
     void SetCaption(const AnsiString &caption) override { Native().SetText(caption); }
 };
 
-class ImagePeerImpl : public Win32Peer<ImagePeer, ImageWindow, ImageSink> {
+class ImagePeerImpl : public Win32Peer<ImagePeer, ImageWindow, ImageEvents> {
 public:
-    explicit ImagePeerImpl(ImageSink &sink) : Win32Peer(std::make_unique<ImageWindow>(), &sink) {
+    explicit ImagePeerImpl(ImageEvents &sink) : Win32Peer(std::make_unique<ImageWindow>(), &sink) {
         Native().Painter = [this](HDC dc) { return Paint(dc); };
         Native().Description = [this] {
             const TBitmap *picture = Picture();
@@ -170,8 +172,8 @@ public:
 
 private:
     const TBitmap *Picture() const {
-        ImageSink *sink = SinkOrNull();
-        return sink != nullptr ? sink->Picture() : nullptr;
+        ImageEvents *sink = SinkOrNull();
+        return sink != nullptr ? sink->ShownPicture() : nullptr;
     }
     SIZE Paint(HDC dc) const {
         const TBitmap *picture = Picture();
@@ -190,18 +192,18 @@ private:
     }
 };
 
-class ComboBoxPeerImpl : public Win32Peer<ComboBoxPeer, ComboWindow, ComboBoxSink> {
+class ComboBoxPeerImpl : public Win32Peer<ComboBoxPeer, ComboWindow, ComboBoxEvents> {
 public:
-    explicit ComboBoxPeerImpl(ComboBoxSink &sink) : Win32Peer(std::make_unique<ComboWindow>(), &sink) {
+    explicit ComboBoxPeerImpl(ComboBoxEvents &sink) : Win32Peer(std::make_unique<ComboWindow>(), &sink) {
         ComboWindow &combo = Native();
-        combo.OnBeforeEdit = [this] { Tell([](ComboBoxSink &s) { s.BeforeFieldEdit(); }); };
-        combo.OnEdited = [this](const std::wstring &text) { Tell([&](ComboBoxSink &s) { s.FieldEdited(Utf16(text)); }); };
-        combo.OnFieldChanged = [this] { Tell([](ComboBoxSink &s) { s.FieldChanged(); }); };
+        combo.OnBeforeEdit = [this] { Tell([](ComboBoxEvents &s) { s.BeforeFieldEdit(); }); };
+        combo.OnEdited = [this](const std::wstring &text) { Tell([&](ComboBoxEvents &s) { s.FieldEdited(Utf16(text)); }); };
+        combo.OnFieldChanged = [this] { Tell([](ComboBoxEvents &s) { s.FieldChanged(); }); };
         // Not guarded: it only records the index.
         combo.OnIndexChanged = [this](int index) {
-            if (ComboBoxSink *sink = SinkOrNull()) sink->ListIndexChanged(index);
+            if (ComboBoxEvents *sink = SinkOrNull()) sink->ListIndexChanged(index);
         };
-        combo.OnActivated = [this](int index) { Tell([&](ComboBoxSink &s) { s.ListActivated(index); }); };
+        combo.OnActivated = [this](int index) { Tell([&](ComboBoxEvents &s) { s.ListActivated(index); }); };
     }
 
     void SetItems(const std::vector<std::u16string> &items) override {
@@ -229,10 +231,10 @@ public:
     int DropDownCount() const override { return Native().DropDownCount(); }
 };
 
-class ColorBoxPeerImpl : public Win32Peer<ColorBoxPeer, ColorListWindow, ColorBoxSink> {
+class ColorBoxPeerImpl : public Win32Peer<ColorBoxPeer, ColorListWindow, ColorBoxEvents> {
 public:
-    explicit ColorBoxPeerImpl(ColorBoxSink &sink) : Win32Peer(std::make_unique<ColorListWindow>(), &sink) {
-        Native().OnFirstShown = [this] { Tell([](ColorBoxSink &s) { s.FirstShown(); }); };
+    explicit ColorBoxPeerImpl(ColorBoxEvents &sink) : Win32Peer(std::make_unique<ColorListWindow>(), &sink) {
+        Native().OnFirstShown = [this] { Tell([](ColorBoxEvents &s) { s.FirstShown(); }); };
     }
     void SetEntries(const std::vector<ColorEntry> &entries) override {
         std::vector<std::string> names;
@@ -256,11 +258,11 @@ private:
     std::vector<TColor> colors_;
 };
 
-class FormPeerImpl : public Win32Peer<FormPeer, FormWindow, FormSink> {
+class FormPeerImpl : public Win32Peer<FormPeer, FormWindow, FormEvents> {
 public:
-    explicit FormPeerImpl(FormSink &sink) : Win32Peer(std::make_unique<FormWindow>(), &sink) {
-        Native().OnClose = [this] { Tell([](FormSink &s) { s.WindowClosed(); }); };
-        Native().OnTab = [this](bool forward) { Tell([forward](FormSink &s) { s.SelectNext(forward); }); };
+    explicit FormPeerImpl(FormEvents &sink) : Win32Peer(std::make_unique<FormWindow>(), &sink) {
+        Native().OnClose = [this] { Tell([](FormEvents &s) { s.WindowClosed(); }); };
+        Native().OnTab = [this](bool forward) { Tell([forward](FormEvents &s) { s.SelectNext(forward); }); };
     }
     void SetCaption(const AnsiString &caption) override { Native().SetText(caption); }
     void SetBorder(TFormBorderStyle style, TBorderIcons icons) override {
@@ -282,15 +284,15 @@ public:
 
 } // namespace
 
-std::unique_ptr<ButtonPeer> NewButtonPeer(ButtonSink &sink) { return std::make_unique<ButtonPeerImpl>(sink); }
-std::unique_ptr<EditPeer> NewEditPeer(EditSink &sink) { return std::make_unique<EditPeerImpl>(sink); }
+std::unique_ptr<ButtonPeer> NewButtonPeer(ButtonEvents &sink) { return std::make_unique<ButtonPeerImpl>(sink); }
+std::unique_ptr<EditPeer> NewEditPeer(EditEvents &sink) { return std::make_unique<EditPeerImpl>(sink); }
 std::unique_ptr<LabelPeer> NewLabelPeer() { return std::make_unique<LabelPeerImpl>(); }
 std::unique_ptr<PanelPeer> NewPanelPeer() { return std::make_unique<PanelPeerImpl>(); }
 std::unique_ptr<GroupBoxPeer> NewGroupBoxPeer() { return std::make_unique<GroupBoxPeerImpl>(); }
-std::unique_ptr<ImagePeer> NewImagePeer(ImageSink &sink) { return std::make_unique<ImagePeerImpl>(sink); }
-std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ComboBoxSink &sink) { return std::make_unique<ComboBoxPeerImpl>(sink); }
-std::unique_ptr<ColorBoxPeer> NewColorBoxPeer(ColorBoxSink &sink) { return std::make_unique<ColorBoxPeerImpl>(sink); }
-std::unique_ptr<FormPeer> NewFormPeer(FormSink &sink) { return std::make_unique<FormPeerImpl>(sink); }
+std::unique_ptr<ImagePeer> NewImagePeer(ImageEvents &sink) { return std::make_unique<ImagePeerImpl>(sink); }
+std::unique_ptr<ComboBoxPeer> NewComboBoxPeer(ComboBoxEvents &sink) { return std::make_unique<ComboBoxPeerImpl>(sink); }
+std::unique_ptr<ColorBoxPeer> NewColorBoxPeer(ColorBoxEvents &sink) { return std::make_unique<ColorBoxPeerImpl>(sink); }
+std::unique_ptr<FormPeer> NewFormPeer(FormEvents &sink) { return std::make_unique<FormPeerImpl>(sink); }
 
 int TextHeightOfZero(const TFont &font) { return win32::TextHeightOfZero(SpecOf(font)); }
 
