@@ -47,5 +47,10 @@ echo "Wine prefix made in $(($(date +%s) - start)) s"
 
 status=0
 ctest --preset windows || status=$?
+# Tiltwriter.exe end to end, driven from this display by the Linux build's test program (label
+# windows), one test at a time.
+if [ -d build ]; then
+  ctest --test-dir build -L windows --output-on-failure || status=$?
+fi
 echo "Windows tests under Wine took $(($(date +%s) - start)) s"
 exit $status

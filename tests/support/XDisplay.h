@@ -3,6 +3,8 @@
 #include <QImage>
 
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 struct _XDisplay;
@@ -17,6 +19,9 @@ public:
     // A screen of that many pixels at 96 pixels per inch; throws std::runtime_error when the
     // server does not start.
     explicit XDisplay(int width = 1024, int height = 768);
+    // A display that is already there (":7"), which this object only connects to; throws
+    // std::runtime_error when it cannot.
+    explicit XDisplay(const std::string &existing);
     ~XDisplay();
     XDisplay(const XDisplay &) = delete;
     XDisplay &operator=(const XDisplay &) = delete;
@@ -25,6 +30,8 @@ public:
 
     // Starts a program on this display; returns its pid.
     pid_t Start(const std::string &path);
+    // Starts a program with arguments, and with these variables set in its environment.
+    pid_t Start(const std::vector<std::string> &argv, const std::vector<std::pair<std::string, std::string>> &environment = {});
     // Waits up to the given seconds for the program to end; its exit status, or -1 when it did
     // not end in time or was killed by a signal.
     int WaitForExit(pid_t pid, int seconds);
