@@ -140,8 +140,9 @@ void BatchMessages::Progress(long long done, long long failed, std::optional<lon
 
 void BatchMessages::EndProgress() {
     if (progress_.empty()) return;
+    // The last count stays on the screen.
     progress_.clear();
-    Write("\r\x1b[K");
+    Write("\n");
 }
 
 namespace {
@@ -210,6 +211,7 @@ public:
     }
     void End() {
         std::lock_guard lock(mutex_);
+        ShowProgress(true);
         messages_.EndProgress();
     }
     bool AnyFailed() {

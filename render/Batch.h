@@ -29,7 +29,7 @@ public:
 using PictureMakerFactory = std::function<std::unique_ptr<PictureMaker>()>;
 
 // Where the batch's messages go, one line each; a terminal also gets a progress line, kept as
-// the last line on the screen.
+// the last line on the screen, and left there with the final count at the end.
 class BatchMessages {
 public:
     BatchMessages(std::FILE *out, bool terminal) : out_(out), terminal_(terminal) {}

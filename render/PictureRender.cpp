@@ -1,14 +1,20 @@
 #include "PictureRender.h"
 
+#ifndef _WIN32
 #include "graphics/FaceCache.h"
 #include "graphics/FontMatcher.h"
+#endif
 #include "graphics/PictureFile.h"
 #include "graphics/TCanvas.h"
 #include "win32/CodePage.h"
 #include "win32/PlatformContext.h"
 #include "win32/WinGdi.h"
 
+#ifdef _WIN32
+#include "graphics/TextRenderer.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 
@@ -21,6 +27,7 @@ const AnsiString KaiFaceName = "\xBC\xD0\xB7\xA2\xC5\xE9";
 
 } // namespace
 
+#ifndef _WIN32
 // Whether fontconfig lists the face of that file and index under the family: the name a user
 // gives may be any of a face's names, in any language.
 bool PictureDrawer::HasFamily(const std::string &family, const std::string &file, int index) {
@@ -42,6 +49,8 @@ bool PictureDrawer::HasFamily(const std::string &family, const std::string &file
     }
     return false;
 }
+
+#endif
 
 DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
     const int side = SurfaceSide * request.Scale;
@@ -65,6 +74,14 @@ DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
     canvas->TextOut(SurfaceSide / 2, SurfaceSide / 2, request.Text.value_or(AnsiString()));
 
     DrawnPicture drawn;
+#ifdef _WIN32
+    // The face GDI's font mapper chose; a family asked for and not found there is substituted.
+    drawn.Face = TextRenderer::FaceName(record);
+    if (request.Font && !drawn.Face.empty())
+        drawn.FaceIsSubstitute = CompareStringOrdinal(reinterpret_cast<const wchar_t *>(AnsiToWide(drawn.Face, CP_UTF8).c_str()), -1,
+                                                      reinterpret_cast<const wchar_t *>(AnsiToWide(*request.Font, CP_UTF8).c_str()), -1,
+                                                      TRUE) != CSTR_EQUAL;
+#else
     if (const Face *primary = Platform().Matcher().MatchPrimary(record)) {
         drawn.Face = primary->Family();
         if (request.Font) {
@@ -75,6 +92,7 @@ DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
         }
     }
 
+#endif
     std::vector<PngText> texts = DescribePicture(surface_);
     for (PngText &text : texts) {
         if (text.Key == "Font Color") text.Value = request.Color.AsGiven;

@@ -18,7 +18,7 @@ test_packages=(
   desktop-file-utils appstream lintian dpkg-dev file
   pango1.0-tools hyperfine
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
 )
 # The oldest versions the build accepts (CMakePresets.json and the Qt calls the code makes).
 min_cmake=3.25

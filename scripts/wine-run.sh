@@ -4,8 +4,10 @@
 # The prefix is made at the first run (wineboot, then the Kai face registered under the name
 # "標楷體"), by one run at a time, and reused by every later one; DIR/ready marks it complete.
 # Wine sees only the fonts the tests name: its fontconfig is one of the prefix's own, with the
-# Debian font files the Linux tests use and Wine's own (fonts-wine: the caption buttons' Marlett)
-# and nothing else. TILTWRITER_WINE_FONTS=none gives a run without a single font.
+# Debian font files the Linux tests use and nothing else (Debian's Wine ships no fonts of its own;
+# fonts-wine is not installed). TILTWRITER_WINE_FONTS=none gives a run without a single font, in
+# a prefix of its own beside DIR (DIR-without-fonts): Wine records the fonts it has seen in the
+# prefix's registry and loads them from there again.
 # The program's exit status is this script's.
 set -euo pipefail
 
@@ -22,6 +24,7 @@ if [ -z "$wine" ]; then
   exit 127
 fi
 
+[ "${TILTWRITER_WINE_FONTS:-tests}" = none ] && prefix="${prefix%/}-without-fonts"
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 export WINEPREFIX="$prefix/drive"
@@ -46,7 +49,6 @@ if [ ! -f "$fonts_conf" ] || [ ! -f "$empty_conf" ]; then
   <dir>/usr/share/fonts/truetype/arphic</dir>
   <dir>/usr/share/fonts/truetype/arphic-bkai00mp</dir>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <dir>/usr/share/wine/fonts</dir>
   <cachedir>FONTCACHE</cachedir>
 </fontconfig>
 CONF
@@ -66,10 +68,11 @@ make_prefix() {
   # A Traditional Chinese Windows has its Kai face under the family name 標楷體. Here the
   # Debian Kai face stands in for it through the system's own substitution table, which GDI's
   # font mapper reads when it matches a LOGFONT's face name.
-  # The window font of old and the system's dialog and caption faces, which Wine does not have
-  # here, stand in as DejaVu Sans, as on Linux; the system links it to the Kai face for the Chinese
-  # characters, as a Windows links its dialog face to its Chinese faces. Wine draws the windows'
-  # frames and title bars itself, so that what the X server shows is the whole window.
+  # The window font of old and the system's dialog and caption faces, which this Wine does not
+  # have, stand in as DejaVu Sans, as on Linux, and the system links that to the Kai face for the
+  # Chinese characters, as a Windows links its dialog face to its Chinese faces. Wine draws the
+  # windows' frames and title bars itself (so the X window is the whole window), at the usual
+  # caption height.
   local link
   link=$(printf 'ukai.ttc,AR PL UKai TW' | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//')
   local reg="$prefix/kai.reg"

@@ -22,24 +22,6 @@ namespace tw {
 
 namespace {
 
-std::string ColorText(TColor color) {
-    if (auto ident = ColorToIdent(color)) return std::string(*ident);
-    char text[16];
-    std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(color));
-    return text;
-}
-
-std::string AngleText(int escapement) {
-    // A press sets whole degrees; anything finer is written with its tenth.
-    char text[24];
-    if (escapement % 10 == 0)
-        std::snprintf(text, sizeof text, "%d", escapement / 10);
-    else
-        std::snprintf(text, sizeof text, "%s%d.%d", escapement < 0 ? "-" : "", std::abs(escapement / 10),
-                      std::abs(escapement % 10));
-    return text;
-}
-
 bool IsAscii(std::string_view text) {
     for (unsigned char c : text)
         if (c >= 0x80) return false;
@@ -107,19 +89,6 @@ bool Encode(Encoder &encoder, const TBitmap &picture) {
 
 } // namespace
 
-std::vector<PngText> DescribePicture(const TBitmap &picture) {
-    const TPictureNote &note = picture.Note();
-    std::vector<PngText> texts;
-    if (note.HasText) {
-        texts.push_back({"String", WideToAnsi(AnsiToWide(note.Text), CP_UTF8)});
-        texts.push_back({"Angle", AngleText(note.Escapement)});
-        texts.push_back({"Font Color", ColorText(note.TextColor)});
-    }
-    if (note.Background) texts.push_back({"Background Color", ColorText(*note.Background)});
-    texts.push_back({"Software", "Tiltwriter"});
-    return texts;
-}
-
 std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts) {
     Encoder encoder;
     try {
@@ -152,7 +121,6 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
     return std::move(encoder.bytes);
 }
 
-std::vector<unsigned char> EncodePicture(const TBitmap &picture) { return EncodePng(picture, DescribePicture(picture)); }
 
 namespace {
 

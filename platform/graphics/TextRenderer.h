@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class TBitmap;
@@ -36,6 +37,10 @@ public:
     // 0 when no face matches.
     static int Width(std::string_view text, const LOGFONTA &record);
     static int Height(const LOGFONTA &record);
+#ifdef _WIN32
+    // The family name (UTF-8) of the face GDI's font mapper draws the record with; empty when none.
+    static std::string FaceName(const LOGFONTA &record);
+#endif
 };
 
 } // namespace tw

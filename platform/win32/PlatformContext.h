@@ -101,6 +101,9 @@ public:
     // Numbers in the order controls that take the focus were made, for their tab order.
     int NextControlSequence() { return ++controlSequence_; }
 
+#ifndef _WIN32
+    // The Win32 subset and the drawing core that are ours; on Windows they are the system's
+    // (GDI, its font mapper and its code pages).
     FontHandleTable &FontHandles() { return *handles_; }
     SystemColorTable &SystemColors() { return *colors_; }
     IconvCache &Converters() { return *converters_; }
@@ -109,6 +112,7 @@ public:
     FontCache &Fonts() { return *fonts_; }
     GlyphCache &Glyphs() { return *glyphs_; }
     BlendRamps &Ramps() { return *ramps_; }
+#endif
 
     // The thread everything runs on.
     bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
@@ -122,6 +126,7 @@ private:
     PlatformContext *enclosing_;
     QuitMessage quit_;
     int controlSequence_ = 0;
+#ifndef _WIN32
     // Made in this order, destroyed in the reverse one: the glyph images and realised fonts go
     // before the faces they point into, the matcher's fontconfig objects before the configuration,
     // the faces before FreeType.
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<GlyphCache> glyphs_;
     std::unique_ptr<BlendRamps> ramps_;
+#endif
 };
 
 // The current context of this thread. There must be one; in a debug build a call from a thread other than the

@@ -1,5 +1,8 @@
 #pragma once
 
+#ifdef _WIN32
+#include "WindowsApi.h"
+#else
 #include <cstddef>
 #include <cstdint>
 
@@ -27,3 +30,4 @@ struct HFONT__;
 using HFONT = HFONT__ *;
 
 #define WINAPI
+#endif

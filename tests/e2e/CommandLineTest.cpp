@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -134,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, ADisplayThatIsNotThereIsOneLineAndStatusOne) {
     // No X server listens on display 4093 (Xvfb -displayfd starts counting far below it), and no
     // compositor on that socket in a runtime folder of the test's own.
-    char runtime[] = "/tmp/tiltwriter-runtime.XXXXXX";
-    ASSERT_NE(mkdtemp(runtime), nullptr);
+    std::string runtime = (std::filesystem::temp_directory_path() / "runtime.XXXXXX").string();
+    ASSERT_NE(mkdtemp(runtime.data()), nullptr);
     const std::string runtimeSetting = std::string("XDG_RUNTIME_DIR=") + runtime;
     for (const std::vector<std::string> &env :
          {std::vector<std::string>{"DISPLAY=:4093"},
@@ -146,7 +147,7 @@ TEST(CommandLine, ADisplayThatIsNotThereIsOneLineAndStatusOne) {
         EXPECT_EQ(Lines(o.err), 1) << o.err;
         EXPECT_EQ(o.err.find("Reinstalling"), std::string::npos) << o.err;
     }
-    rmdir(runtime);
+    rmdir(runtime.c_str());
 }
 
 TEST(CommandLine, QtsOwnDisplayOptionOpensTheWindowThere) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -105,7 +106,7 @@ std::string LongBig5Text() {
 }
 
 TEST_F(ProgramTest, PastedLongTextIsTheTextHeldAndATooLongPasteIsRefused) {
-    const std::string file = "/tmp/tiltwriter-e2e-paste-" + std::to_string(getpid());
+    const std::string file = (std::filesystem::temp_directory_path() / "pasted.txt").string();
     auto toClipboard = [&](const std::string &text) {
         FILE *f = std::fopen(file.c_str(), "wb");
         ASSERT_NE(f, nullptr);

@@ -1,12 +1,13 @@
-// The gui tests' main: Qt's offscreen platform, the platform set up as for the program, and every
-// message box recorded instead of shown.
+// The gui tests' main: a world of the tests' own (TestWorld), Qt's offscreen platform on a screen
+// of a given size, the platform set up as for the program, and every message box recorded instead
+// of shown.
 #include "GuiTesting.h"
 
 #include "TestPlatform.h"
+#include "TestWorld.h"
 #include "app/ProcessStartup.h"
 #include "win32/Resources.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -33,7 +34,8 @@ std::vector<ShownBox> &ShownBoxes() {
 }
 
 int main(int argc, char **argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tw::test::TestWorld world;
+    tw::test::GiveTheOffscreenScreen();
     ::testing::InitGoogleTest(&argc, argv);
     RegisterResourceData("MAINICON", reinterpret_cast<const unsigned char *>(TestIcon().data()), TestIcon().size());
     tw::PlatformSettings settings = tw::test::TestSettings();

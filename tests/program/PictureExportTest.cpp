@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -325,7 +327,9 @@ TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheO
 
     const std::vector<Box> errors = ErrorBoxes();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": Permission denied."));
+    // The reason in the user's language, as the system words it ("Permission denied." in English).
+    EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " +
+                                              QString::fromLocal8Bit(std::strerror(EACCES)) + "."));
     EXPECT_EQ(ReadFile(file), "the old picture");
     EXPECT_EQ(FilesIn(folder.path()), QStringList{"old.png"}) << "a temporary file was left behind";
 }

@@ -1,15 +1,16 @@
-// The gui tests of the program's own window run with real widgets on Qt's offscreen platform, with
-// the application object made as the program's start-up makes it.
+// The gui tests of the program's own window run in a world of their own (TestWorld) with real
+// widgets on Qt's offscreen platform, on a screen of a given size, with the application object
+// made as the program's start-up makes it.
 #include "TestPlatform.h"
+#include "TestWorld.h"
 #include "app/Application.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char **argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tw::test::TestWorld world;
+    tw::test::GiveTheOffscreenScreen();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qt(argc, argv);
     tw::test::TestPlatform platform;

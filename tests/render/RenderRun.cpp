@@ -50,6 +50,7 @@ RenderRun Render(const QStringList &arguments, const RenderInput &input) {
     environment.insert("FONTCONFIG_FILE", FontConfigFile());
     process.setProcessEnvironment(environment);
     if (input.Modify) process.setChildProcessModifier(input.Modify);
+    if (!input.WorkingDirectory.isEmpty()) process.setWorkingDirectory(input.WorkingDirectory);
     if (!input.StdoutFile.isEmpty()) process.setStandardOutputFile(input.StdoutFile);
     process.start();
     RenderRun run;

@@ -19,6 +19,7 @@ struct RenderInput {
     std::function<void()> Modify = {};  // runs in the child before the program starts
     QString StdoutFile = {};            // where standard output goes; empty: read back
     QString Program = RENDER_EXE;
+    QString WorkingDirectory = {};      // empty: the test's own
 };
 
 RenderRun Render(const QStringList &arguments, const RenderInput &input = {});

@@ -1,5 +1,7 @@
 #include "TestPlatform.h"
 
+#include "TestWorld.h"
+
 #include "graphics/FaceCache.h"
 #include "graphics/FontMatcher.h"
 #include "graphics/GlyphCache.h"
@@ -14,15 +16,6 @@ namespace tw::test {
 
 namespace {
 
-const char *const TestFontFiles[] = {
-    "/usr/share/fonts/truetype/arphic/ukai.ttc",               // AR PL UKai TW, CN, HK, TW MBE
-    "/usr/share/fonts/truetype/arphic-bkai00mp/bkai00mp.ttf",  // AR PL KaitiM Big5
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",         // DejaVu Sans
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",    // DejaVu Sans Bold
-    "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", // Nimbus Sans, CFF
-    "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", // Nimbus Sans, Type 1
-};
-
 // A configuration of its own: no font directories, no rules, no cache, only these files.
 FontConfiguration Load(bool withFonts) {
     FcConfig *config = FcConfigCreate();
@@ -31,9 +24,9 @@ FontConfiguration Load(bool withFonts) {
         std::abort();
     }
     if (withFonts)
-        for (const char *file : TestFontFiles)
-            if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(file))) {
-                std::fprintf(stderr, "tests: the font file %s is missing (bash scripts/install-deps.sh test)\n", file);
+        for (const std::string &file : TestFontFiles())
+            if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(file.c_str()))) {
+                std::fprintf(stderr, "tests: the font file %s is missing (bash scripts/install-deps.sh test)\n", file.c_str());
                 std::abort();
             }
     return AdoptFontConfiguration(config);

@@ -9,9 +9,8 @@
 
 namespace tw::test {
 
-// The Debian font files the tests name (fonts-arphic-ukai, fonts-arphic-bkai00mp,
-// fonts-dejavu-core, fonts-urw-base35), and nothing else, so that what the tests see does not
-// depend on what else the machine has installed. Loaded once per test process.
+// The test font files (TestFontFiles) and nothing else, so that what the tests see does not depend
+// on what else the machine has installed. Loaded once per test process.
 FontConfiguration TestFonts();
 // A configuration without a single font: no face matches any record.
 FontConfiguration NoFonts();

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -35,11 +36,14 @@ std::string LogTail(const std::string &path) {
 
 WaylandDisplay::WaylandDisplay(int scale, int width, int height)
     : scale_(scale), width_(width), height_(height), x_(width * scale + kMargin, height * scale + kMargin) {
-    char dir[] = "/tmp/tiltwriter-wayland.XXXXXX";
-    if (!mkdtemp(dir)) throw std::runtime_error("cannot make a runtime folder for weston");
+    // In the test's runtime folder, with a short name: a socket's path holds at most 107 bytes.
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir = (runtime != nullptr && *runtime != '\0' ? std::string(runtime) : std::filesystem::temp_directory_path().string()) +
+                      "/weston-XXXXXX";
+    if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a runtime folder for weston");
     runtimeDir_ = dir;
-    chmod(dir, 0700);
-    socket_ = "tiltwriter-" + std::to_string(getpid()) + "-" + x_.Name().substr(1);
+    chmod(dir.c_str(), 0700);
+    socket_ = "wayland-" + x_.Name().substr(1);
 
     char hex[16];
     std::snprintf(hex, sizeof hex, "0xff%06x", kDesktop);
@@ -116,8 +120,8 @@ void WaylandDisplay::Stop() {
         weston_ = -1;
     }
     if (!runtimeDir_.empty()) {
-        std::string rm = "rm -rf '" + runtimeDir_ + "'";
-        if (std::system(rm.c_str()) != 0) { /* a folder left in /tmp */ }
+        std::error_code error;
+        std::filesystem::remove_all(runtimeDir_, error);
         runtimeDir_.clear();
     }
 }
