@@ -569,8 +569,26 @@ void ImageWindow::Changed() {
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
-bool ImageWindow::Message(UINT message, WPARAM, LPARAM, LRESULT &result) {
+bool ImageWindow::Message(UINT message, WPARAM, LPARAM lParam, LRESULT &result) {
     switch (message) {
+    case WM_CONTEXTMENU: {
+        if (!OnCommand) return false;
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) {
+            // From the keyboard: at the picture's top-left corner.
+            at = {0, 0};
+            ClientToScreen(Handle(), &at);
+        }
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(Command::Copy), L"&Copy Picture\tCtrl+Shift+C");
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(Command::Save), L"&Save Picture As\u2026\tCtrl+S");
+        const UINT chosen = static_cast<UINT>(
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
+        DestroyMenu(menu);
+        if (chosen != 0) OnCommand(static_cast<Command>(chosen));
+        result = 0;
+        return true;
+    }
     case WM_ERASEBKGND:
         result = 1;
         return true;
@@ -717,7 +735,26 @@ bool FormWindow::PreTranslate(const MSG &message) {
         if (OnTab) OnTab(GetKeyState(VK_SHIFT) >= 0);
         return true;
     }
-    if (message.wParam == VK_RETURN && !ctrl && !alt && GetKeyState(VK_SHIFT) >= 0) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool copy = ctrl && shift && !alt && message.wParam == 'C';
+    const bool save = ctrl && !shift && !alt && message.wParam == 'S';
+    if (copy || save) {
+        // The picture's keys work wherever the focus is; the text fields keep Ctrl+C.
+        ImageWindow *image = nullptr;
+        EnumChildWindows(
+            Handle(),
+            [](HWND child, LPARAM found) -> BOOL {
+                auto *window = dynamic_cast<ImageWindow *>(FromHandle(child));
+                if (window == nullptr || !window->OnCommand) return TRUE;
+                *reinterpret_cast<ImageWindow **>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&image));
+        if (image == nullptr) return false;
+        image->OnCommand(copy ? ImageWindow::Command::Copy : ImageWindow::Command::Save);
+        return true;
+    }
+    if (message.wParam == VK_RETURN && !ctrl && !alt && !shift) {
         // Only the focused button answers Enter; the form has no default button. A held key
         // presses once.
         const bool repeated = (message.lParam & (1L << 30)) != 0;

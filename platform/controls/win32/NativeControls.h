@@ -230,6 +230,11 @@ public:
     std::function<std::wstring()> Description;
     void Changed();
 
+    enum class Command { Copy = 1, Save };
+    // Copy Picture and Save Picture As, from the control's menu (a right click, the menu key) or
+    // from their keys anywhere in its window (Ctrl+Shift+C, Ctrl+S).
+    std::function<void(Command)> OnCommand;
+
 protected:
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override;
 };

@@ -10,6 +10,7 @@
 #include "graphics/TFont.h"
 
 #include "NativeControls.h"
+#include "PictureTransfer.h"
 #include "WideText.h"
 
 #include <optional>
@@ -160,8 +161,17 @@ class ImagePeerImpl : public Win32Peer<ImagePeer, ImageWindow, ImageEvents> {
 public:
     explicit ImagePeerImpl(ImageEvents &sink) : Win32Peer(std::make_unique<ImageWindow>(), &sink) {
         Native().Painter = [this](HDC dc) { return Paint(dc); };
+        Native().OnCommand = [this](ImageWindow::Command command) {
+            Guarded([&] {
+                const TBitmap *picture = ShownPicture();
+                if (picture == nullptr) return;
+                HWND owner = GetAncestor(Native().Handle(), GA_ROOT);
+                if (command == ImageWindow::Command::Copy) CopyPicture(owner, *picture);
+                else SavePictureAs(owner, *picture);
+            });
+        };
         Native().Description = [this] {
-            const TBitmap *picture = Picture();
+            const TBitmap *picture = ShownPicture();
             return Widen(picture != nullptr ? picture->GetCanvas()->Describe() : AnsiString(TCanvas::NothingDrawn));
         };
     }
@@ -171,12 +181,12 @@ public:
     void Resample(const std::vector<std::uint32_t> &, int, int, TBitmap &) override {}
 
 private:
-    const TBitmap *Picture() const {
+    const TBitmap *ShownPicture() const {
         ImageEvents *sink = SinkOrNull();
         return sink != nullptr ? sink->ShownPicture() : nullptr;
     }
     SIZE Paint(HDC dc) const {
-        const TBitmap *picture = Picture();
+        const TBitmap *picture = ShownPicture();
         if (picture == nullptr || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return {0, 0};
         // The picture's rows, top to bottom, 32 bits a pixel: one call puts them on the screen.
         BITMAPINFO info{};
