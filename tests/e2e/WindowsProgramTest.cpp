@@ -1,8 +1,8 @@
-// Tiltwriter.exe, the Windows build, under Wine on the test run's X display, driven from the
+// Tiltwriter.exe, the Windows build, under Wine on an X display of the test's own, driven from the
 // keyboard with xdotool as the Linux build's end-to-end tests drive it, and read back from the X
-// server: its caption, place and size, presses at several angles and colours, the error box, and
-// its exit status after a close. Wine draws the window's frame itself, so the X window is the
-// whole window, frame and title bar included.
+// server: its caption, place and size, presses at several angles and colours, an empty string,
+// the error box, what the render command draws, and its exit status after a close. Wine draws
+// the window's frame itself, so the X window is the whole window, frame and title bar included.
 #include "PixelProbe.h"
 #include "Printers.h"
 #include "ShownPixels.h"
@@ -31,16 +31,11 @@ bool WaitUntil(const std::function<bool()> &condition, int seconds = 15) {
     return true;
 }
 
-std::string DisplayName() {
-    const char *display = std::getenv("DISPLAY");
-    return display != nullptr ? display : "";
-}
-
 class WindowsProgram : public ::testing::Test {
 protected:
-    // The program as a user starts it; `fonts` "none" gives it a Windows without a single font.
-    void Start(const std::string &fonts = "tests") {
-        pid_ = x_.Start({WINE_RUN, "--prefix", WINE_PREFIX_DIR, TILTWRITER_WINDOWS_EXE}, {{"TILTWRITER_WINE_FONTS", fonts}});
+    // The program as a user starts it.
+    void Start() {
+        pid_ = x_.Start({WINE_RUN, "--prefix", WINE_PREFIX_DIR, TILTWRITER_WINDOWS_EXE});
         window_ = x_.FindWindow("Tiltwriter", 60);
         ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
         x_.Run("xdotool windowfocus --sync " + std::to_string(window_) + " 2>/dev/null");
@@ -98,7 +93,7 @@ protected:
         return ids.empty() ? 0 : count;
     }
 
-    XDisplay x_{DisplayName()};
+    XDisplay x_;
     pid_t pid_ = -1;
     unsigned long window_ = 0;
     bool exited_ = false;
@@ -189,19 +184,26 @@ TEST_F(WindowsProgram, AnEmptyStringFillsTheSurfaceWithTheBackgroundAlone) {
     })) << "the surface is not all clYellow";
 }
 
-TEST_F(WindowsProgram, APressWithoutASingleFontShowsTheErrorBoxAndTheWindowGoesOn) {
-    ASSERT_NO_FATAL_FAILURE(Start("none"));
-    ASSERT_TRUE(WaitUntil([&] { return Windows() == 1; }));
-    Keys("Return");
-    ASSERT_TRUE(WaitUntil([&] { return Windows() == 2; })) << "no error box titled Tiltwriter appeared";
+// A paste that would make the string longer than the field holds is refused with the error box;
+// after OK the window goes on and a press draws the text as it was.
+TEST_F(WindowsProgram, ARefusedPasteShowsTheErrorBoxAndTheWindowGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForWhite());
+    ASSERT_EQ(Windows(), 1);
+    const std::string file = "/tmp/tiltwriter-e2e-windows-paste-" + std::to_string(getpid());
+    FILE *f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string text(5000, 'w');
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    x_.Run("xclip -selection clipboard -i < " + file + " >/dev/null 2>&1");
+    std::remove(file.c_str());
+    Keys("Tab Tab ctrl+v");
+    ASSERT_TRUE(WaitUntil([&] { return Windows() == 2; })) << "no error box titled Tiltwriter refused the paste";
     Keys("Return"); // OK
     ASSERT_TRUE(WaitUntil([&] { return Windows() == 1; })) << "the error box did not go with OK";
-    // The window still answers: another press brings the box back.
     x_.Run("xdotool windowfocus --sync " + std::to_string(window_) + " 2>/dev/null");
-    Keys("Return");
-    EXPECT_TRUE(WaitUntil([&] { return Windows() == 2; }));
-    Keys("Return");
-    EXPECT_TRUE(WaitUntil([&] { return Windows() == 1; }));
+    Keys("Tab Tab Tab Return"); // the angle box, the background colour, the button
+    EXPECT_TRUE(ScreenShows({0, clBlack, clWhite})) << "the refused paste changed the string, or the window stopped";
 }
 
 TEST_F(WindowsProgram, ClosingTheWindowEndsTheProcessWithStatusZero) {
