@@ -31,7 +31,7 @@ double Median(std::vector<double> values) {
 // Milliseconds from the start to the painted window; negative on failure.
 double StartOnce(XDisplay &x, const std::string &exe, const std::string &title) {
     const auto start = Clock::now();
-    const pid_t pid = x.Start({WINE_RUN, "--prefix", WINE_PREFIX_DIR, exe});
+    const pid_t pid = x.Start(WINE_RUN, {"--prefix", WINE_PREFIX_DIR, exe});
     while (x.PixelAt(ProbeX, ProbeY) != 0xFFFFFF) {
         if (Clock::now() - start > std::chrono::seconds(60)) return -1;
         std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -35,7 +35,7 @@ class WindowsProgram : public ::testing::Test {
 protected:
     // The program as a user starts it.
     void Start() {
-        pid_ = x_.Start({WINE_RUN, "--prefix", WINE_PREFIX_DIR, TILTWRITER_WINDOWS_EXE});
+        pid_ = x_.Start(WINE_RUN, {"--prefix", WINE_PREFIX_DIR, TILTWRITER_WINDOWS_EXE});
         window_ = x_.FindWindow("Tiltwriter", 60);
         ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
         x_.Run("xdotool windowfocus --sync " + std::to_string(window_) + " 2>/dev/null");

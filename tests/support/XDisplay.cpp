@@ -66,13 +66,6 @@ XDisplay::XDisplay(int width, int height) {
     }
 }
 
-XDisplay::XDisplay(const std::string &existing) {
-    if (existing.size() < 2 || existing[0] != ':') throw std::runtime_error("not a local display: \"" + existing + "\"");
-    number_ = std::atoi(existing.c_str() + 1);
-    display_ = XOpenDisplay(Name().c_str());
-    if (!display_) throw std::runtime_error("cannot open " + Name());
-}
-
 XDisplay::~XDisplay() {
     if (display_) XCloseDisplay(display_);
     if (server_ > 0) {
@@ -81,7 +74,10 @@ XDisplay::~XDisplay() {
     }
 }
 
-pid_t XDisplay::Start(const std::string &path) {
+pid_t XDisplay::Start(const std::string &path, const std::vector<std::string> &arguments, const std::vector<std::string> &environment) {
+    std::vector<char *> argv{const_cast<char *>(path.c_str())};
+    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         setenv("DISPLAY", Name().c_str(), 1);
@@ -89,22 +85,12 @@ pid_t XDisplay::Start(const std::string &path) {
         // No session bus: without one the toolkit would start a bus of its own for the display
         // (dbus-launch), which can outlive the test and the display.
         setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
-        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-pid_t XDisplay::Start(const std::vector<std::string> &argv, const std::vector<std::pair<std::string, std::string>> &environment) {
-    std::vector<char *> args;
-    for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", Name().c_str(), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
-        for (const auto &[name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        execv(args[0], args.data());
+        for (const std::string &setting : environment) {
+            const auto equals = setting.find('=');
+            if (equals == std::string::npos) unsetenv(setting.c_str());
+            else setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     return pid;

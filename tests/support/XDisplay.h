@@ -1,15 +1,16 @@
 #pragma once
 
-#include "TestWorld.h"
-
 #include <QImage>
 
 #include <string>
-#include <utility>
 #include <vector>
 #include <sys/types.h>
 
 struct _XDisplay;
+
+// A session bus address that leads nowhere, for programs that a test starts: they then neither
+// use the desktop's bus nor start one of their own.
+inline constexpr char kNoSessionBus[] = "unix:path=/nonexistent/tiltwriter-test-session-bus";
 
 // A virtual X display of its own (Xvfb) for one test, and the program started on it.
 class XDisplay {
@@ -17,19 +18,16 @@ public:
     // A screen of that many pixels at 96 pixels per inch; throws std::runtime_error when the
     // server does not start.
     explicit XDisplay(int width = 1024, int height = 768);
-    // A display that is already there (":7"), which this object only connects to; throws
-    // std::runtime_error when it cannot.
-    explicit XDisplay(const std::string &existing);
     ~XDisplay();
     XDisplay(const XDisplay &) = delete;
     XDisplay &operator=(const XDisplay &) = delete;
 
     std::string Name() const { return ":" + std::to_string(number_); }
 
-    // Starts a program on this display; returns its pid.
-    pid_t Start(const std::string &path);
-    // Starts a program with arguments, and with these variables set in its environment.
-    pid_t Start(const std::vector<std::string> &argv, const std::vector<std::pair<std::string, std::string>> &environment = {});
+    // Starts a program on this display (Qt's platform xcb, the test's environment with these
+    // NAME=value changes); returns its pid.
+    pid_t Start(const std::string &path, const std::vector<std::string> &arguments = {},
+                const std::vector<std::string> &environment = {});
     // Waits up to the given seconds for the program to end; its exit status, or -1 when it did
     // not end in time or was killed by a signal.
     int WaitForExit(pid_t pid, int seconds);
