@@ -28,7 +28,7 @@ namespace {
 
 const char *const DefaultStringUtf8 = "\xE6\x97\x8B\xE8\xBD\x89\xE5\xAD\x97\xE4\xB8\xB2";
 const char32_t DefaultCodePoints[] = {0x65CB, 0x8F49, 0x5B57, 0x4E32};
-constexpr int Side = 413;
+constexpr int Side = tw::SurfaceSide;
 
 void AngleArgs(benchmark::internal::Benchmark *b) {
     for (int angle : Angles) b->Arg(angle);

@@ -1,6 +1,7 @@
 // Drives TextOut with arbitrary bytes, angles, colours, heights, positions and background modes
 // on a small bitmap. Any crash, hang, leak or undefined behaviour is a finding.
 
+#include "graphics/DrawPress.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "TestPlatform.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Faces the program and its tests ask for: the Kai name in code page 950, an installed TrueType
 // face, a face that exists only as Type 1 and CFF, one that does not exist, and no name at all.
-const char *const FaceNames[] = {"\xBC\xD0\xB7\xA2\xC5\xE9", "DejaVu Sans", "Nimbus Sans", "No Such Face", ""};
+const AnsiString FaceNames[] = {tw::KaiFaceName, "DejaVu Sans", "Nimbus Sans", "No Such Face", ""};
 const BYTE Precisions[] = {OUT_TT_ONLY_PRECIS, OUT_DEFAULT_PRECIS};
 const UINT CodePages[] = {950, CP_UTF8, 1252};
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int x = near ? input.ConsumeIntegralInRange(-100, 100) : input.ConsumeIntegral<int>();
     const int y = near ? input.ConsumeIntegralInRange(-100, 100) : input.ConsumeIntegral<int>();
     const int fontHeight = input.ConsumeIntegralInRange(-80, 80);
-    const char *face = FaceNames[input.ConsumeIntegralInRange<std::size_t>(0, std::size(FaceNames) - 1)];
+    const AnsiString &face = FaceNames[input.ConsumeIntegralInRange<std::size_t>(0, std::size(FaceNames) - 1)];
     const BYTE precision = Precisions[input.ConsumeIntegralInRange<std::size_t>(0, std::size(Precisions) - 1)];
     const UINT codePage = CodePages[input.ConsumeIntegralInRange<std::size_t>(0, std::size(CodePages) - 1)];
     const std::string text = input.ConsumeRemainingBytesAsString();
@@ -43,18 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     tw::test::TestPlatform platform(tw::test::WithCodePage(codePage));
     TBitmap bitmap;
     bitmap.SetSize(width, height);
+    tw::PressInput press;
+    press.Text = text;
+    press.Escapement = escapement;
+    press.Color = textColor;
+    press.Background = brushColor;
+    press.Face = face;
+    press.Height = fontHeight;
+    press.OutPrecision = precision;
+    press.Ground = clear ? tw::PressGround::Transparent : tw::PressGround::Opaque;
+    press.At = TPoint{x, y};
+    tw::DrawPress(bitmap, press);
     TCanvas *canvas = bitmap.Canvas;
-    canvas->Font->Height = fontHeight;
-    canvas->Font->Name = face;
-    LOGFONTA record;
-    GetObjectA(canvas->Font->Handle, sizeof record, &record);
-    record.lfEscapement = record.lfOrientation = escapement;
-    record.lfOutPrecision = precision;
-    canvas->Font->Handle = CreateFontIndirectA(&record);
-    canvas->Font->Color = textColor;
-    canvas->Brush->Color = brushColor;
-    if (clear) canvas->Brush->Style = bsClear;
-    canvas->TextOut(x, y, text);
     canvas->TextWidth(text);
     canvas->TextHeight(text);
     return 0;

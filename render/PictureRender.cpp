@@ -1,11 +1,11 @@
 #include "PictureRender.h"
 
+#include "graphics/DrawPress.h"
 #ifndef _WIN32
 #include "graphics/FaceCache.h"
 #include "graphics/FontMatcher.h"
 #endif
 #include "graphics/PictureFile.h"
-#include "graphics/TCanvas.h"
 #include "win32/CodePage.h"
 #include "win32/PlatformContext.h"
 #include "win32/WinGdi.h"
@@ -19,13 +19,6 @@
 #include <algorithm>
 
 namespace tw {
-
-namespace {
-
-// 標楷體 in code page 950.
-const AnsiString KaiFaceName = "\xBC\xD0\xB7\xA2\xC5\xE9";
-
-} // namespace
 
 #ifndef _WIN32
 // Whether fontconfig lists the face of that file and index under the family: the name a user
@@ -56,22 +49,15 @@ DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
     const int side = SurfaceSide * request.Scale;
     if (surface_.GetWidth() != side) surface_.SetSize(side, side);
     surface_.SetPixelRatio(request.Scale);
-    const AnsiString face = request.Font ? WideToAnsi(AnsiToWide(*request.Font, CP_UTF8)) : KaiFaceName;
-
-    TCanvas *canvas = surface_.Canvas;
-    canvas->Font->Size = request.PointSize.value_or(PressPointSize);
-    canvas->Font->Name = face;
-    LOGFONTA record;
-    GetObjectA(canvas->Font->Handle, sizeof(LOGFONTA), &record);
-    record.lfEscapement = record.lfOrientation = request.Escapement.value_or(0);
-    record.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    canvas->Font->Handle = CreateFontIndirectA(&record);
+    PressInput press;
+    press.Text = request.Text.value_or(AnsiString());
+    press.Escapement = request.Escapement.value_or(0);
+    press.Color = request.Color.Value;
+    press.Background = request.Background.Value;
+    if (request.Font) press.Face = WideToAnsi(AnsiToWide(*request.Font, CP_UTF8));
+    press.PointSize = request.PointSize.value_or(PressPointSize);
     // The image's size in the window's units: the canvas scales it to the picture's pixels.
-    canvas->Brush->Color = request.Background.Value;
-    canvas->FillRect(Rect(0, 0, SurfaceSide, SurfaceSide));
-    canvas->Brush->Style = bsClear;
-    canvas->Font->Color = request.Color.Value;
-    canvas->TextOut(SurfaceSide / 2, SurfaceSide / 2, request.Text.value_or(AnsiString()));
+    const LOGFONTA record = DrawPress(surface_, press);
 
     DrawnPicture drawn;
 #ifdef _WIN32

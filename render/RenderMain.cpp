@@ -3,6 +3,7 @@
 // line, or many from a batch, drawn by workers that each have a drawing platform of their own.
 #include "Batch.h"
 #include "PictureRender.h"
+#include "runtime/Files.h"
 #include "RenderOptions.h"
 #include "Utf8.h"
 
@@ -132,8 +133,8 @@ public:
             const std::string error = WriteToStandardOutput(drawn.Png);
             return error.empty() ? error : "cannot write the picture to standard output: " + error;
         }
-        const std::string error = tw::WriteFileAtomically(*request.Output, drawn.Png);
-        return error.empty() ? error : "cannot write the picture to " + *request.Output + ": " + error;
+        const tw::Status written = tw::WriteFileAtomically(*request.Output, drawn.Png);
+        return written ? std::string() : "cannot write the picture to " + *request.Output + ": " + written.Message();
     }
 
 private:

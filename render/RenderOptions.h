@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorSpec.h"
+#include "graphics/DrawPress.h"
 #include "graphics/TColor.h"
 #include "runtime/AnsiString.h"
 
@@ -11,9 +12,8 @@
 
 namespace tw {
 
-// The picture's size in the window's units, and the press's font.
-constexpr int SurfaceSide = 413;
-constexpr int PressPointSize = 24;
+// The picture's size in the window's units and the press's font are the press's own
+// (graphics/DrawPress.h); these are the largest a request may ask for.
 constexpr int LargestScale = 8;
 constexpr int LargestPointSize = 200;
 

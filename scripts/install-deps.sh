@@ -9,13 +9,14 @@ build_packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
   fonts-arphic-ukai fonts-arphic-bkai00mp fonts-dejavu-core
+  dpkg-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-urw-base35
   clang llvm
   xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev libxtst-dev xclip imagemagick librsvg2-bin
   weston qt6-wayland
-  desktop-file-utils appstream lintian dpkg-dev file
+  desktop-file-utils appstream lintian devscripts file git
   pango1.0-tools hyperfine
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64

@@ -19,7 +19,7 @@ xvfb=$!
 wineserver_started=no
 cleanup() {
   if [ "$wineserver_started" = yes ]; then
-    WINEPREFIX="$(cd "$prefix" && pwd)/drive" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$(cd "$prefix" && pwd)/drive" TMPDIR="$(cd "$prefix" && pwd)/tmp" wineserver -k 2>/dev/null || true
   fi
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
@@ -38,8 +38,9 @@ export DISPLAY=":$(head -1 "$displayfd")"
 unset WAYLAND_DISPLAY
 
 start=$(date +%s)
-mkdir -p "$prefix/drive"
-WINEPREFIX="$(cd "$prefix" && pwd)/drive" wineserver -p
+mkdir -p "$prefix/drive" "$prefix/tmp"
+# The same server folder as scripts/wine-run.sh gives every Wine process of the prefix.
+WINEPREFIX="$(cd "$prefix" && pwd)/drive" TMPDIR="$(cd "$prefix" && pwd)/tmp" wineserver -p
 wineserver_started=yes
 # Making the prefix (wineboot and the font registration) happens in the first run of a program.
 scripts/wine-run.sh --prefix "$prefix" cmd /c exit

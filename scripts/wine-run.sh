@@ -28,6 +28,10 @@ fi
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 export WINEPREFIX="$prefix/drive"
+# The Wine server's socket and lock go into a folder of the prefix's own, so that nothing of Wine
+# stays in the system's temporary folder; every Wine process of the prefix finds the server there.
+export TMPDIR="$prefix/tmp"
+mkdir -p "$TMPDIR"
 export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono and no Gecko: nothing here needs .NET or an HTML engine, and wineboot would ask to

@@ -26,11 +26,4 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
 // The picture with its description, as every copy of a surface leaves the program.
 std::vector<unsigned char> EncodePicture(const TBitmap &picture);
 
-// Writes the bytes to the file at path so that the file is either left as it was or holds all of
-// them: they go to a new file beside it, which is flushed to the disk and then renamed over it. A
-// file replaced keeps its permissions; a new one gets those the umask allows; a device or a pipe
-// is written to as it is. Returns an empty string on success, else the system's reason
-// ("Permission denied"), and then no trace is left.
-std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes);
-
 } // namespace tw

@@ -25,7 +25,11 @@ int ToPixels(long long value, double ratio) {
 }
 } // namespace
 
-TCanvas::TCanvas(TBitmap &bitmap) : bitmap_(bitmap), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {}
+TCanvas::TCanvas(TBitmap &bitmap) : bitmap_(bitmap), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {
+    // Before anything is drawn with a new font: a press that no face can draw ends when it gives
+    // the canvas its font, with the reason, before its fill, and leaves the picture as it was.
+    font_->OnHandleGiven = [](const LOGFONTA &record) { tw::TextRenderer::Prepare(record).OrRaise(); };
+}
 
 void TCanvas::FillRect(const TRect &rect) {
     if (brush_->GetStyle() == bsClear) return;
@@ -55,8 +59,8 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     LOGFONTA scaled = record;
     scaled.lfHeight = ToPixels(record.lfHeight, ratio);
     scaled.lfWidth = ToPixels(record.lfWidth, ratio);
-    tw::TextRenderer::Draw(bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()),
-                           background);
+    tw::TextRenderer::Draw(bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()), background)
+        .OrRaise();
     TPictureNote &note = bitmap_.Note();
     note.HasText = true;
     note.Text = text;

@@ -1,7 +1,5 @@
 #include "TFont.h"
 
-#include "TextRenderer.h"
-
 #include "../win32/WinBase.h"
 #include "Screen.h"
 
@@ -112,9 +110,7 @@ void TFont::SetHandle(HFONT value) {
         }
     }
     if (OnChange) OnChange();
-    // Before anything is drawn with the new font: a press that no face can draw ends here, with
-    // the reason, and leaves the picture as it was.
-    if (value != nullptr && GetFontRecord(value, record)) tw::TextRenderer::Prepare(record);
+    if (OnHandleGiven && value != nullptr && GetFontRecord(value, record)) OnHandleGiven(record);
 }
 
 int TFont::GetPixelsPerInch() const { return pixelsPerInch_; }

@@ -34,8 +34,8 @@ using TFontCharset = BYTE;
 // 0, default precisions and quality) and keeps it. Writing Handle gives the font a handle it owns
 // from then on: the description follows the handle's record, and the handle is deleted when an
 // attribute other than Color is next written, when another handle is given, or with the font.
-// When no face can draw the new handle's record, writing Handle raises an Exception that says so
-// (TextRenderer::Prepare); the font keeps the handle.
+// Whoever draws with the font (a canvas) hears of each handle given through OnHandleGiven, after
+// OnChange; what it raises there passes on to the writer of Handle, and the font keeps the handle.
 class TFont {
 public:
     TFont();
@@ -83,6 +83,8 @@ public:
 
     // Called after every change of the description or colour.
     std::function<void()> OnChange;
+    // Called when Handle is written, with the record of the handle given.
+    std::function<void(const LOGFONTA &record)> OnHandleGiven;
 
 private:
     void Changed(bool descriptionChanged);

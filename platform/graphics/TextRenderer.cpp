@@ -104,12 +104,8 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
 
 // What a press that no face can draw says: the face asked for, the files that failed to open,
 // and the Debian package that provides a face.
-[[noreturn]] void RaiseNoFace(const LOGFONTA &record) {
-    const bool trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
-    const std::string kind = trueTypeOnly ? "TrueType " : "";
-    const std::string face(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE));
-    std::string message = "No " + kind + "font can draw the text: ";
-    message += face.empty() ? "no " + kind + "font is installed" : "neither " + face + " nor any other " + kind + "font is installed";
+Status NoFace(const LOGFONTA &record) {
+    std::string message = NoFaceMessage(record);
     const std::vector<std::string> &failed = Platform().Faces().FailedFiles();
     if (!failed.empty()) {
         message += ", or the font files cannot be read (";
@@ -120,23 +116,24 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
     message += FontMatcher::AsksForKai(record)
                    ? ". The package fonts-arphic-ukai (or fonts-arphic-bkai00mp) provides the Kai face."
                    : ". The package fonts-dejavu-core provides a TrueType font.";
-    throw Exception(message);
+    return Status::Failed(Fault::NoFace, message);
 }
 
 } // namespace
 
-void TextRenderer::Prepare(const LOGFONTA &record) {
+Status TextRenderer::Prepare(const LOGFONTA &record) {
     PlatformContext &platform = Platform();
     // Which face draws each character may have been settled while a file failed: settle it anew.
     if (platform.Matcher().ForgetFailures()) platform.Fonts().Clear();
-    if (platform.Fonts().Get(record) == nullptr) RaiseNoFace(record);
+    if (platform.Fonts().Get(record) == nullptr) return NoFace(record);
+    return {};
 }
 
-void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
-                        COLORREF color, std::optional<COLORREF> background) {
-    if (text.empty()) return;
+Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
+                          COLORREF color, std::optional<COLORREF> background) {
+    if (text.empty()) return {};
     RealizedFont *font = Platform().Fonts().Get(record);
-    if (font == nullptr) RaiseNoFace(record);
+    if (font == nullptr) return NoFace(record);
 
     const double c = font->Cos(), s = font->Sin();
     const Vec u{c, -s}, v{s, c};
@@ -154,7 +151,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
     }
 
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return {};
 
     // Where along the baseline and how far across it the surface lies, seen from the pen's start:
     // a glyph whose pen is farther than `reach` from the surface in either direction cannot
@@ -171,7 +168,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
         tMin = std::min(tMin, across);
         tMax = std::max(tMax, across);
     }
-    if (tMax < -reach || tMin > reach) return; // the baseline passes wide of the surface
+    if (tMax < -reach || tMin > reach) return {}; // the baseline passes wide of the surface
 
     CoverageBlender blender(PixelOf(color));
     GlyphCache &glyphs = Platform().Glyphs();
@@ -186,7 +183,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
         for (char32_t ch : chunk) {
             // Advances are never negative, so once the pen has passed the surface's far side
             // nothing later can reach it.
-            if (pen > sMax + reach) return;
+            if (pen > sMax + reach) return {};
             const RealizedFont::Glyph &glyph = font->GlyphFor(ch);
             if (pen + glyph.advance >= sMin - reach) {
                 const double px = start.x + pen * u.x, py = start.y + pen * u.y;
@@ -201,6 +198,7 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
             pen += glyph.advance;
         }
     }
+    return {};
 }
 
 int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {

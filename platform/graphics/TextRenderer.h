@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../runtime/Result.h"
 #include "../win32/WinGdi.h"
 
 #include <cstdint>
@@ -11,6 +12,11 @@ class TBitmap;
 
 namespace tw {
 
+// The start of what a press that no face can draw says, on every system: "No TrueType font can
+// draw the text: neither <face> nor any other TrueType font is installed" ("TrueType" only for a
+// record that asks for TrueType alone; "no font is installed" for a record without a face name).
+std::string NoFaceMessage(const LOGFONTA &record);
+
 // Draws 8-bit text (ANSI code page) turned by a logical font record's escapement onto a bitmap.
 //
 // The frame of a turned string, for an angle a counter-clockwise on the screen (y grows
@@ -21,16 +27,16 @@ namespace tw {
 // by each character's advance; each glyph's outline is turned by a and placed at the pen.
 class TextRenderer {
 public:
-    // Readies the record for drawing, as a canvas font does when it is given a new handle, that
+    // Readies the record for drawing, as a canvas does when its font is given a new handle, that
     // is once per press: the font files that failed to open before are tried again, and when no
-    // face at all can draw the record it raises an Exception that says what is missing and which
-    // package provides it.
-    static void Prepare(const LOGFONTA &record);
+    // face at all can draw the record the result is NoFace, whose message says what is missing
+    // and which package provides it.
+    static Status Prepare(const LOGFONTA &record);
 
     // Draws the text in `color` (0x00BBGGRR). With a background colour the turned cell is filled
-    // with it first; without one only the glyphs' pixels change. Raises Prepare's Exception, and
-    // draws nothing, when no face can draw the record and the text is not empty.
-    static void Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
+    // with it first; without one only the glyphs' pixels change. Prepare's NoFace, and nothing
+    // drawn, when no face can draw the record and the text is not empty.
+    static Status Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
                      COLORREF color, std::optional<COLORREF> background);
 
     // The unturned advance width of the text, rounded, and the cell height of the record's font;

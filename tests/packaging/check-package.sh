@@ -7,15 +7,19 @@
 #   install  validates the staged desktop entry and AppStream metadata with desktop-file-validate
 #            and appstreamcli, checks that every file is where a desktop looks for it, and that
 #            the installed program's symbols (nm) hold no test seam
+#   title    starts the staged lower-case command on a display of its own, without fonts, presses
+#            Rotate and reads the titles of the window and of the message box: "Tiltwriter"
 #   icons    checks the program's icon (32 x 32, at most 16 colours) and the staged theme icons:
 #            one PNG of each size, the 32 px one pixel for pixel the program's icon, a scalable
 #            one, and the sizes from 48 px up rendered from it, not enlarged from the 32 px one
-#   deb      builds the Debian package with CPack in a temporary folder and checks its fields, its
-#            files and lintian's verdict: any error fails, warnings are shown
+#   deb      builds the two Debian packages as a packager does, twice, in two temporary folders,
+#            and checks that both builds give the same bytes, the packages' fields, files, time
+#            stamps, changelog and maintainer, lintian's verdict (no error, no warning) and
+#            hardening-check's
 set -uo pipefail
 
 if [ $# -ne 6 ]; then
-  echo "usage: $0 stage|install|icons|deb <build-dir> <stage-dir> <icon-name> <size,size,...> <MAINICON.xpm>" >&2
+  echo "usage: $0 stage|install|title|icons|deb <build-dir> <stage-dir> <icon-name> <size,size,...> <MAINICON.xpm>" >&2
   exit 2
 fi
 check=$1
@@ -27,6 +31,7 @@ xpm=$6
 # CMake and CPack: those that made the build when CTest runs this, else the ones on the PATH.
 cmake=${CMAKE:-cmake}
 cpack=${CPACK:-cpack}
+source=$(cd "$(dirname "$0")/../.." && pwd)
 
 failures=0
 fail() {
@@ -60,12 +65,20 @@ check_install() {
   local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
   for f in usr/bin/Tiltwriter usr/bin/tiltwriter-render "usr/share/applications/$app_id.desktop" \
            "usr/share/metainfo/$app_id.metainfo.xml" usr/share/man/man1/Tiltwriter.1.gz \
-           usr/share/man/man1/tiltwriter-render.1.gz \
-           usr/share/doc/tiltwriter/copyright usr/share/doc/tiltwriter/changelog.Debian.gz; do
+           usr/share/man/man1/tiltwriter-render.1.gz; do
     [ -f "$root/$f" ] || fail "the install has no /$f"
   done
   [ -x "$root/usr/bin/Tiltwriter" ] || fail "/usr/bin/Tiltwriter is not executable"
   [ -x "$root/usr/bin/tiltwriter-render" ] || fail "/usr/bin/tiltwriter-render is not executable"
+  # The lower-case command and its manual page: links beside the program and its page.
+  [ "$(readlink "$root/usr/bin/tiltwriter")" = Tiltwriter ] ||
+    fail "/usr/bin/tiltwriter is not a link to Tiltwriter: $(ls -l "$root/usr/bin/tiltwriter" 2>&1)"
+  [ "$(readlink "$root/usr/share/man/man1/tiltwriter.1.gz")" = Tiltwriter.1.gz ] ||
+    fail "/usr/share/man/man1/tiltwriter.1.gz is not a link to Tiltwriter.1.gz"
+  # What only a Debian package carries stays out of an ordinary install (a home, /usr/local).
+  local debian_only
+  debian_only=$(cd "$root" && find usr/share/doc usr/share/lintian 2>/dev/null)
+  [ -z "$debian_only" ] || fail "the install holds the Debian package's own files: $debian_only"
   # The manual page of tiltwriter-render reads without a warning from the formatter.
   if command -v man >/dev/null 2>&1; then
     local warnings
@@ -103,6 +116,11 @@ check_install() {
     if grep -n 'example\.\(org\|com\|net\)' "$metainfo"; then
       fail "$app_id.metainfo.xml names a placeholder address (above)"
     fi
+    # A software centre that is asked for a command finds the package by these.
+    local binary
+    for binary in Tiltwriter tiltwriter tiltwriter-render; do
+      grep -q "<binary>$binary</binary>" "$metainfo" || fail "$app_id.metainfo.xml does not provide the command $binary"
+    done
     # The installed tree as a software centre reads it: the metadata with the desktop entry that
     # it launches.
     appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
@@ -173,40 +191,215 @@ check_icons() {
   done
 }
 
+check_title() {
+  need Xvfb xdotool
+  # A display, a home and a runtime folder of the check's own; no session bus, so that the toolkit
+  # starts none of its own that could outlive the check.
+  mkdir -p "$work/home" "$work/runtime"
+  chmod 700 "$work/runtime"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  local xvfb=$! display= i
+  exec 3>&-
+  for i in $(seq 100); do
+    display=$(cat "$work/display")
+    [ -n "$display" ] && break
+    sleep 0.1
+  done
+  if [ -z "$display" ]; then
+    kill "$xvfb" 2>/dev/null
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    return
+  fi
+  # Started by its lower-case link, with no font to draw with, the program opens its window, and
+  # a press of Rotate (Enter, on the focused button) brings the message box that says so: its
+  # caption is the application's title, which comes from the executable's name.
+  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/fonts.conf"
+  env -i PATH="$PATH" DISPLAY=":$display" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+      QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tiltwriter-test-session-bus \
+      FONTCONFIG_FILE="$work/fonts.conf" "$root/usr/bin/tiltwriter" >"$work/program.log" 2>&1 &
+  local program=$!
+  local -a windows=()
+  shown() { mapfile -t windows < <(DISPLAY=":$display" xdotool search --onlyvisible --pid "$program" 2>/dev/null); }
+  for i in $(seq 200); do
+    shown
+    [ ${#windows[@]} -ge 1 ] && break
+    sleep 0.1
+  done
+  local titles=()
+  if [ ${#windows[@]} -eq 1 ]; then
+    DISPLAY=":$display" xdotool windowfocus --sync "${windows[0]}" key Return
+    for i in $(seq 100); do
+      shown
+      [ ${#windows[@]} -ge 2 ] && break
+      sleep 0.1
+    done
+    local w
+    for w in "${windows[@]}"; do titles+=("$(DISPLAY=":$display" xdotool getwindowname "$w")"); done
+  fi
+  kill "$program" 2>/dev/null
+  wait "$program" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  if [ ${#titles[@]} -ne 2 ]; then
+    fail "/usr/bin/tiltwriter showed ${#windows[@]} windows, not its window and then a message box: $(cat "$work/program.log")"
+  elif [ "${titles[0]}" != Tiltwriter ] || [ "${titles[1]}" != Tiltwriter ]; then
+    fail "started as /usr/bin/tiltwriter, the window and the message box are titled '${titles[0]}' and '${titles[1]}', not 'Tiltwriter'"
+  else
+    echo "started as /usr/bin/tiltwriter, the window and its message box are titled '${titles[0]}' and '${titles[1]}'"
+  fi
+}
+
 # The normalised root mean square difference of two pictures, as compare prints it in brackets.
 rmse() {
   compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p'
 }
 
-check_deb() {
-  need "$cpack" dpkg-deb lintian file readelf
-  local out=$work/package
-  if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    echo "FAIL: cpack -G DEB" >&2
+# The packages as a packager builds them: the source as it stands here (tracked files and new ones
+# git does not ignore) copied into two folders of different names, each configured with the
+# package preset (dpkg-buildflags), built and packed with a test identity. The one is made a git
+# checkout whose one commit has the time of the last commit here, from which cpack takes the
+# files' time; the other is given that time as SOURCE_DATE_EPOCH. Both must give the same bytes.
+packager_name="Tiltwriter Test Packager"
+packager_email=packager@tiltwriter.test
+
+copy_source() { # folder
+  mkdir -p "$1"
+  if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source" ls-files -z --cached --others --exclude-standard |
+      tar -C "$source" --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -C "$1" -xf -
+  else
+    tar -C "$source" --exclude='./build*' -cf - . | tar -C "$1" -xf -
+  fi
+}
+
+build_packages() { # folder, then the environment of cpack as NAME=VALUE words
+  local dir=$1
+  shift
+  if ! (cd "$dir/src" && "$cmake" --preset package && "$cmake" --build --preset package) >"$dir/build.log" 2>&1; then
+    tail -n 30 "$dir/build.log" >&2
+    echo "FAIL: the package preset does not build in $dir/src" >&2
     exit 1
   fi
-  local debs=("$out"/*.deb)
-  if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "cpack made ${#debs[@]} packages: ${debs[*]}"
-    return
+  if ! (cd "$dir/src" && env "$@" "$cpack" --config build-package/CPackConfig.cmake -B "$dir/debs") >"$dir/cpack.log" 2>&1; then
+    cat "$dir/cpack.log" >&2
+    echo "FAIL: cpack in $dir/src" >&2
+    exit 1
   fi
-  local deb=${debs[0]}
-  echo "package: $(basename "$deb")"
-  dpkg-deb --info "$deb"
+}
 
-  [ "$(dpkg-deb --field "$deb" Package)" = tiltwriter ] || fail "the package is not named tiltwriter"
-  [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
-    fail "the package is not built for $(dpkg --print-architecture)"
-  dpkg-deb --extract "$deb" "$work/extracted"
-  local depends
-  depends=$(dpkg-deb --field "$deb" Depends)
-  # What the program loads besides the libraries it links: Qt's platform plugins and a Kai face.
-  local wanted=(qt6-qpa-plugins "fonts-arphic-ukai | fonts-arphic-bkai00mp")
-  # The package of each library that the program links and that the package must bring along.
+# Says where two packages of one name differ: which member of the archive, which file in it.
+explain_difference() { # deb deb
+  local x=$work/differ
+  rm -rf "$x" && mkdir -p "$x/1" "$x/2"
+  (cd "$x/1" && ar x "$1") && (cd "$x/2" && ar x "$2")
+  local m
+  for m in $(ls "$x/1"); do
+    cmp -s "$x/1/$m" "$x/2/$m" && continue
+    echo "  the member $m differs"
+    case $m in
+      *.tar.*)
+        mkdir -p "$x/1/${m%%.*}" "$x/2/${m%%.*}"
+        tar -C "$x/1/${m%%.*}" -xf "$x/1/$m" && tar -C "$x/2/${m%%.*}" -xf "$x/2/$m"
+        diff <(tar -tvf "$x/1/$m") <(tar -tvf "$x/2/$m") | sed 's/^/    /'
+        diff -rq "$x/1/${m%%.*}" "$x/2/${m%%.*}" | sed 's/^/    /'
+        ;;
+    esac
+  done
+}
+
+check_deb() {
+  need "$cpack" dpkg-deb dpkg-parsechangelog lintian hardening-check file readelf ar git tar
+  local epoch
+  epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) || epoch=1797638400
+  local one=$work/one two=$work/second-build
+  # The builds run beside other tests: four jobs at most, unless the one who runs them says.
+  local cores
+  cores=$(nproc)
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$((cores < 4 ? cores : 4))}
+  copy_source "$one/src"
+  copy_source "$two/src"
+  git -C "$one/src" init -q
+  git -C "$one/src" add -A
+  GIT_AUTHOR_DATE="@$epoch +0000" GIT_COMMITTER_DATE="@$epoch +0000" \
+    git -C "$one/src" -c user.name=test -c user.email=test@tiltwriter.test commit -q -m "the source as it stands"
+  build_packages "$one" -u SOURCE_DATE_EPOCH DEBFULLNAME="$packager_name" DEBEMAIL="$packager_email"
+  build_packages "$two" SOURCE_DATE_EPOCH="$epoch" DEBFULLNAME="$packager_name" DEBEMAIL="$packager_email"
+
+  local version arch
+  version=$(sed -n 's/^project(Tiltwriter VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+  version=$version-$(sed -n 's/^set(tiltwriter_debian_revision \([0-9]*\))/\1/p' "$source/packaging/debian/CMakeLists.txt")
+  arch=$(dpkg --print-architecture)
+  local window=tiltwriter_${version}_$arch.deb render=tiltwriter-render_${version}_$arch.deb
+  local made
+  made=$(cd "$one/debs" && ls ./*.deb | sed 's,^\./,,' | sort | tr '\n' ' ')
+  [ "$made" = "$render $window " ] || { fail "cpack made '$made', not $window and $render"; return; }
+
+  # Two builds, two folders, the same bytes.
+  local deb
+  for deb in "$window" "$render"; do
+    if cmp -s "$one/debs/$deb" "$two/debs/$deb"; then
+      echo "$deb: the same $(stat -c %s "$one/debs/$deb") bytes from both builds, sha256 $(sha256sum <"$one/debs/$deb" | cut -c1-16)..."
+    else
+      fail "$deb differs between the two builds:"
+      explain_difference "$one/debs/$deb" "$two/debs/$deb"
+    fi
+  done
+
+  # Every file carries the time of the last commit, and so does the changelog's sign-off.
+  local when signed
+  when=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+  signed=$(LC_ALL=C date -u -R -d "@$epoch")
+  for deb in "$window" "$render"; do
+    local package=${deb%%_*}
+    local other_times
+    other_times=$(dpkg-deb --fsys-tarfile "$one/debs/$deb" | tar -tv --full-time --utc | grep -v " $when ")
+    [ -z "$other_times" ] || fail "$deb has files not of the last commit's time ($when):"$'\n'"$other_times"
+    dpkg-deb --extract "$one/debs/$deb" "$work/$package"
+    zcat "$work/$package/usr/share/doc/$package/changelog.Debian.gz" >"$work/$package.changelog"
+    local parsed
+    parsed=$(dpkg-parsechangelog -l "$work/$package.changelog" 2>&1 >/dev/null)
+    [ -z "$parsed" ] || fail "dpkg-parsechangelog finds fault with the changelog of $package: $parsed"
+    [ "$(dpkg-parsechangelog -l "$work/$package.changelog" -S Maintainer)" = "$packager_name <$packager_email>" ] ||
+      fail "the changelog of $package is not signed by the one who built it: $(tail -1 "$work/$package.changelog")"
+    [ "$(dpkg-parsechangelog -l "$work/$package.changelog" -S Date)" = "$signed" ] ||
+      fail "the changelog of $package is not dated $signed: $(tail -1 "$work/$package.changelog")"
+    [ "$(dpkg-parsechangelog -l "$work/$package.changelog" -S Version)" = "$version" ] ||
+      fail "the changelog of $package is not of version $version"
+    [ "$(dpkg-deb --field "$one/debs/$deb" Maintainer)" = "$packager_name <$packager_email>" ] ||
+      fail "the maintainer of $package is not the one who built it: $(dpkg-deb --field "$one/debs/$deb" Maintainer)"
+    [ "$(dpkg-deb --field "$one/debs/$deb" Architecture)" = "$arch" ] || fail "$package is not built for $arch"
+    echo "== $deb"
+    dpkg-deb --info "$one/debs/$deb" | sed -n '/^ [A-Z]/p'
+  done
+
+  check_fields "$one/debs/$window" "$one/debs/$render"
+  check_contents "$one"
+  check_maintainer "$two"
+
+  # lintian at its most particular: no error and no warning, overridden or not; the rest shown.
+  lintian --pedantic --info --show-overrides "$one/debs/$window" "$one/debs/$render" >"$work/lintian.log" 2>&1
+  local rc=$?
+  grep -v '^running with root privileges' "$work/lintian.log"
+  if grep -q '^[EW]: ' "$work/lintian.log"; then
+    fail "lintian reports errors or warnings"
+  elif [ $rc -ne 0 ]; then
+    fail "lintian failed with status $rc"
+  fi
+  # Every hardening that Debian 12's toolchain can give. The control-flow marking is not asked
+  # for: Debian 12's C library start files (crt1.o, Scrt1.o, crti.o) carry none, so the linker
+  # marks no executable built there, whatever it is compiled with.
+  hardening-check --nocfprotection "$work/tiltwriter/usr/bin/Tiltwriter" "$work/tiltwriter-render/usr/bin/tiltwriter-render" ||
+    fail "hardening-check finds an executable not hardened"
+}
+
+check_fields() { # tiltwriter.deb tiltwriter-render.deb
+  local depends recommends
+  depends=$(dpkg-deb --field "$1" Depends)
+  local wanted=("tiltwriter-render (= $version)" qt6-qpa-plugins "fonts-arphic-ukai | fonts-arphic-bkai00mp")
   local lib
-  for lib in $(readelf -d "$work/extracted/usr/bin/Tiltwriter" "$work/extracted/usr/bin/tiltwriter-render" 2>/dev/null |
-               sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p' | sort -u); do
+  # The package of each library that the window program links and that must come along.
+  for lib in $(readelf -d "$work/tiltwriter/usr/bin/Tiltwriter" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
     case $lib in
       libQt6Widgets.so.6) wanted+=(libqt6widgets6) ;;
       libQt6Gui.so.6) wanted+=(libqt6gui6) ;;
@@ -218,51 +411,126 @@ check_deb() {
   done
   local dep
   for dep in "${wanted[@]}"; do
-    [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks '$dep': $depends"
+    [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "tiltwriter: Depends lacks '$dep': $depends"
   done
-  local recommends
-  recommends=$(dpkg-deb --field "$deb" Recommends)
-  [[ "$recommends" == *fcitx5-frontend-qt6* ]] || fail "Recommends lacks the fcitx5 input method plugin"
-  [[ ", $recommends," == *", qt6-wayland,"* ]] || fail "Recommends lacks qt6-wayland, Qt's Wayland plugin: $recommends"
-  # No made-up addresses: a field that would need one is left out.
-  if dpkg-deb --info "$deb" | grep -i 'example\.\(org\|com\|net\)'; then
-    fail "the package names a placeholder address (above)"
-  fi
+  recommends=$(dpkg-deb --field "$1" Recommends)
+  for dep in qt6-wayland "fcitx5-frontend-qt6 | fcitx-frontend-qt6 | ibus" qt6-translations-l10n; do
+    [[ ", $recommends," == *", $dep,"* ]] || fail "tiltwriter: Recommends lacks '$dep': $recommends"
+  done
+  # The command that draws without a window needs neither Qt nor anything that brings it.
+  depends=$(dpkg-deb --field "$2" Depends)
+  for dep in libfreetype6 libfontconfig1 libpng16-16 "fonts-arphic-ukai | fonts-arphic-bkai00mp"; do
+    [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "tiltwriter-render: Depends lacks '$dep': $depends"
+  done
+  ! grep -qi 'qt' <<<"$depends $(dpkg-deb --field "$2" Recommends)" || fail "tiltwriter-render needs Qt: $depends"
+  ! readelf -d "$work/tiltwriter-render/usr/bin/tiltwriter-render" | grep -qi 'NEEDED.*qt' ||
+    fail "tiltwriter-render links Qt"
+  [ "$(dpkg-deb --field "$2" Source)" = tiltwriter ] || fail "tiltwriter-render does not name its source, tiltwriter"
+}
 
-  dpkg-deb --contents "$deb" >"$work/contents"
-  for f in ./usr/bin/Tiltwriter ./usr/bin/tiltwriter-render "./usr/share/applications/$app_id.desktop" \
-           "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-           "./usr/share/icons/hicolor/48x48/apps/$app_id.png" "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
-           ./usr/share/man/man1/Tiltwriter.1.gz \
-           ./usr/share/man/man1/tiltwriter-render.1.gz \
-           ./usr/share/doc/tiltwriter/copyright ./usr/share/doc/tiltwriter/changelog.Debian.gz; do
-    grep -q " $f\$" "$work/contents" || fail "the package has no $f"
+# Each package's files: its programs, links and data, owned by root with the usual permissions,
+# the executables stripped; and both together are exactly what `cmake --install` installs, with the
+# Debian package's own files (copyright, changelog, lintian overrides) besides.
+check_contents() { # folder of the first build
+  local package f
+  for package in tiltwriter tiltwriter-render; do
+    dpkg-deb --contents "$1/debs/${package}_${version}_$arch.deb" >"$work/$package.contents"
+    for f in "usr/share/doc/$package/copyright" "usr/share/doc/$package/changelog.Debian.gz"; do
+      [ -f "$work/$package/$f" ] || fail "$package has no /$f"
+    done
+    if grep -v '^drwxr-xr-x root/root\|^-rw-r--r-- root/root\|^-rwxr-xr-x root/root\|^lrwxrwxrwx root/root' \
+         "$work/$package.contents"; then
+      fail "$package has files with other owners or permissions (listed above)"
+    fi
   done
-  grep -q '^-rwxr-xr-x root/root .* ./usr/bin/Tiltwriter$' "$work/contents" ||
-    fail "/usr/bin/Tiltwriter is not an executable owned by root: $(grep Tiltwriter$ "$work/contents")"
-  if grep -v '^drwxr-xr-x root/root\|^-rw-r--r-- root/root\|^-rwxr-xr-x root/root' "$work/contents"; then
-    fail "the package has files with other owners or permissions (listed above)"
-  fi
-  for exe in Tiltwriter tiltwriter-render; do
-    file "$work/extracted/usr/bin/$exe" | grep -q ', stripped' ||
-      fail "/usr/bin/$exe is not stripped: $(file -b "$work/extracted/usr/bin/$exe")"
+  for f in usr/bin/Tiltwriter usr/bin/tiltwriter "usr/share/applications/$app_id.desktop" \
+           "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
+           usr/share/man/man1/Tiltwriter.1.gz usr/share/man/man1/tiltwriter.1.gz; do
+    [ -e "$work/tiltwriter/$f" ] || [ -L "$work/tiltwriter/$f" ] || fail "tiltwriter has no /$f"
+  done
+  for f in usr/bin/tiltwriter-render usr/share/man/man1/tiltwriter-render.1.gz; do
+    [ -f "$work/tiltwriter-render/$f" ] || fail "tiltwriter-render has no /$f"
+  done
+  [ "$(readlink "$work/tiltwriter/usr/bin/tiltwriter")" = Tiltwriter ] || fail "/usr/bin/tiltwriter is not a link to Tiltwriter"
+  local exe
+  for exe in tiltwriter/usr/bin/Tiltwriter tiltwriter-render/usr/bin/tiltwriter-render; do
+    file "$work/$exe" | grep -q ', stripped' || fail "/${exe#*/} is not stripped: $(file -b "$work/$exe")"
   done
 
-  # lintian's errors fail; its warnings are shown for a person to weigh.
-  lintian --display-level '>=warning' "$deb" >"$work/lintian.log" 2>&1
-  local rc=$?
-  grep -v '^running with root privileges' "$work/lintian.log"
-  if grep -q '^E: ' "$work/lintian.log"; then
-    fail "lintian reports errors"
-  elif [ $rc -ne 0 ]; then
-    fail "lintian failed with status $rc"
+  if ! "$cmake" --install "$1/src/build-package" --prefix "$work/plain/usr" >"$work/plain.log" 2>&1; then
+    cat "$work/plain.log" >&2
+    fail "cmake --install of the package build"
+    return
   fi
+  local listed packaged
+  listed=$(cd "$work/plain" && find . ! -type d | sort)
+  packaged=$(cat "$work/tiltwriter.contents" "$work/tiltwriter-render.contents" | grep -v '^d' |
+             sed 's/^.* \(\.\/[^ ]*\)\( -> .*\)\?$/\1/' | grep -v '^\./usr/share/doc/\|^\./usr/share/lintian/' | sort)
+  if [ "$listed" != "$packaged" ]; then
+    fail "the packages and cmake --install differ (< installed only, > packaged only):"
+    diff <(echo "$listed") <(echo "$packaged") | grep '^[<>]' >&2
+  fi
+}
+
+# Who the maintainer is: DEBFULLNAME and DEBEMAIL (the address alone, or with the name in it), or
+# the cache variables, which win; without a name and an address, or with a malformed one, no
+# package is made and cpack says why. So too without a time for the files.
+check_maintainer() { # folder of a build
+  local dir=$1 row
+  local rows=(
+    "no one named|-u DEBFULLNAME -u DEBEMAIL|fails|set DEBFULLNAME to your name and DEBEMAIL"
+    "an address without a name|-u DEBFULLNAME DEBEMAIL=ada@tiltwriter.test|fails|set DEBFULLNAME"
+    "a name without an address|-u DEBEMAIL DEBFULLNAME=Ada|fails|set DEBFULLNAME"
+    "an address that is none|DEBFULLNAME=Ada DEBEMAIL=ada|fails|'ada' is not an address"
+    "a comma in the name|DEBFULLNAME=Lovelace,_Ada DEBEMAIL=ada@tiltwriter.test|fails|holds a comma"
+    "the name in DEBEMAIL|-u DEBFULLNAME DEBEMAIL=Ada_Lovelace_<ada@tiltwriter.test>|makes|Ada Lovelace <ada@tiltwriter.test>"
+    "no time, outside a checkout|-u SOURCE_DATE_EPOCH DEBFULLNAME=Ada DEBEMAIL=ada@tiltwriter.test|fails|set SOURCE_DATE_EPOCH"
+  )
+  for row in "${rows[@]}"; do
+    local name env expect says
+    IFS='|' read -r name env expect says <<<"$row"
+    local words=()
+    read -r -a words <<<"$env"
+    words=("${words[@]//_/ }")
+    # The folder is no git checkout: the time is given, unless the row is about it.
+    [[ "$env" == *SOURCE_DATE_EPOCH* ]] || words+=("SOURCE_DATE_EPOCH=$epoch")
+    rm -rf "$dir/maintainer"
+    (cd "$dir/src" && env "${words[@]}" "$cpack" --config build-package/CPackConfig.cmake -B "$dir/maintainer") \
+      >"$work/maintainer.log" 2>&1
+    local rc=$? log
+    log=$(tr -s ' \n' ' ' <"$work/maintainer.log")
+    if [ "$expect" = fails ]; then
+      if [ $rc -eq 0 ] || compgen -G "$dir/maintainer/*.deb" >/dev/null; then
+        fail "maintainer, $name: cpack made packages"
+      elif [[ "$log" != *"$says"* ]]; then
+        fail "maintainer, $name: cpack does not say '$says': $log"
+      fi
+    else
+      local got
+      got=$(dpkg-deb --field "$dir/maintainer/tiltwriter_${version}_$arch.deb" Maintainer 2>&1)
+      [ $rc -eq 0 ] && [ "$got" = "$says" ] || fail "maintainer, $name: '$got', not '$says' ($log)"
+    fi
+  done
+  # The cache variables, given when the build was configured, win over the environment.
+  if ! (cd "$dir/src" && "$cmake" -B build-package -DTILTWRITER_MAINTAINER_NAME="Grace Hopper" \
+          -DTILTWRITER_MAINTAINER_EMAIL=grace@tiltwriter.test) >"$work/maintainer.log" 2>&1; then
+    fail "maintainer, cache variables: cmake does not configure: $(cat "$work/maintainer.log")"
+    return
+  fi
+  rm -rf "$dir/maintainer"
+  (cd "$dir/src" && env DEBFULLNAME=Ada DEBEMAIL=ada@tiltwriter.test SOURCE_DATE_EPOCH="$epoch" \
+     "$cpack" --config build-package/CPackConfig.cmake \
+     -B "$dir/maintainer") >"$work/maintainer.log" 2>&1
+  local got
+  got=$(dpkg-deb --field "$dir/maintainer/tiltwriter-render_${version}_$arch.deb" Maintainer 2>&1)
+  [ "$got" = "Grace Hopper <grace@tiltwriter.test>" ] || fail "maintainer, cache variables: '$got'"
 }
 
 case $check in
   stage) stage ;;
   install) check_install ;;
   icons) check_icons ;;
+  title) check_title ;;
   deb) check_deb ;;
   *) echo "unknown check: $check" >&2; exit 2 ;;
 esac

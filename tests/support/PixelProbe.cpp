@@ -1,5 +1,7 @@
 #include "PixelProbe.h"
 
+#include "graphics/DrawPress.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -38,7 +40,7 @@ std::vector<std::uint32_t> PixelsOf(const TBitmap &bitmap) {
 
 namespace {
 
-constexpr int SurfaceSize = 413, Corner = 206;
+constexpr int SurfaceSize = tw::SurfaceSide, Corner = tw::SurfaceSide / 2;
 
 std::string Hex(COLORREF c) {
     std::ostringstream out;

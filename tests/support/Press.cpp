@@ -1,36 +1,23 @@
 #include "Press.h"
 
-#include "graphics/TCanvas.h"
 #include "win32/WinGdi.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 
 void Press(TBitmap &surface, int angle, TColor text, TColor background, const AnsiString &string) {
-    TCanvas *canvas = surface.Canvas;
-    canvas->Font->Size = 24;
-    canvas->Font->Name = KaiFaceName;
-    LOGFONTA record;
-    GetObjectA(canvas->Font->Handle, sizeof(LOGFONTA), &record);
-    record.lfEscapement = angle * 10;
-    record.lfOrientation = angle * 10;
-    record.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    canvas->Font->Handle = CreateFontIndirectA(&record);
-    // The image's size, as the handler reads it: the picture's at pixel ratio 1.
-    const int width = int(std::lround(surface.Width / surface.GetPixelRatio()));
-    const int height = int(std::lround(surface.Height / surface.GetPixelRatio()));
-    canvas->Brush->Color = background;
-    canvas->FillRect(Rect(0, 0, width, height));
-    canvas->Brush->Style = bsClear;
-    canvas->Font->Color = text;
-    canvas->TextOut(width / 2, height / 2, string);
+    tw::PressInput press;
+    press.Text = string;
+    press.Escapement = angle * 10;
+    press.Color = text;
+    press.Background = background;
+    tw::DrawPress(surface, press);
 }
 
 std::unique_ptr<TBitmap> ExpectedPress(const AnsiString &string, int angle, TColor text, TColor background) {
     auto surface = std::make_unique<TBitmap>();
-    surface->SetSize(413, 413);
+    surface->SetSize(tw::SurfaceSide, tw::SurfaceSide);
     Press(*surface, angle, text, background, string);
     return surface;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/DrawPress.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TColor.h"
 #include "runtime/AnsiString.h"
@@ -9,15 +10,12 @@
 
 // The default string and the face name, in code page 950.
 inline const AnsiString DefaultString = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA"; // 旋轉字串
-inline const AnsiString KaiFaceName = "\xBC\xD0\xB7\xA2\xC5\xE9";          // 標楷體
+using tw::KaiFaceName;                                                        // 標楷體
 
 // The angles of the angle list.
 inline constexpr int Angles[] = {0, 30, 45, 60, 90, 120, 135, 150, 180, 210, 225, 240, 270, 300, 315, 330, 360};
 
-// What one press of "Rotate" does to the surface, step for step: a 24-point font named 標楷體,
-// its record read back, turned by the angle and restricted to TrueType, handed to the canvas
-// font; the surface filled with the background; the string drawn transparently at the centre.
-// A surface of a pixel ratio above 1 stands for an image of its size divided by the ratio.
+// What one press of "Rotate" does to the surface (tw::DrawPress), at that angle in degrees.
 void Press(TBitmap &surface, int angle, TColor text, TColor background, const AnsiString &string = DefaultString);
 
 // What a press draws on a new 413 × 413 surface: the picture the window must show.
@@ -31,6 +29,6 @@ void ExpectPressRecord(const LOGFONTA &record, int height, int angle);
 
 // A new surface of that size, as the start-up makes it.
 struct Surface {
-    explicit Surface(int width = 413, int height = 413) { bitmap.SetSize(width, height); }
+    explicit Surface(int width = tw::SurfaceSide, int height = tw::SurfaceSide) { bitmap.SetSize(width, height); }
     TBitmap bitmap;
 };

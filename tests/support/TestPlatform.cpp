@@ -1,5 +1,9 @@
 #include "TestPlatform.h"
 
+// On Windows the fonts are those of the tests' own Wine prefix (scripts/wine-run.sh), which GDI's
+// font mapper finds itself, and the text path is the system's: what the tests look at inside
+// ours is not there.
+#ifndef _WIN32
 #include "TestWorld.h"
 
 #include "graphics/FaceCache.h"
@@ -8,6 +12,7 @@
 #include "win32/FontHandleTable.h"
 
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +21,7 @@ namespace tw::test {
 
 namespace {
 
+#ifndef _WIN32
 // A configuration of its own: no font directories, no rules, no cache, only these files.
 FontConfiguration Load(bool withFonts) {
     FcConfig *config = FcConfigCreate();
@@ -31,6 +37,7 @@ FontConfiguration Load(bool withFonts) {
             }
     return AdoptFontConfiguration(config);
 }
+#endif
 
 // The current context, or null before the first one: looked at without stopping the program.
 PlatformContext *Current() {
@@ -41,6 +48,7 @@ PlatformContext *Current() {
 
 } // namespace
 
+#ifndef _WIN32
 FontConfiguration TestFonts() {
     static const FontConfiguration fonts = Load(true);
     return fonts;
@@ -50,10 +58,13 @@ FontConfiguration NoFonts() {
     static const FontConfiguration fonts = Load(false);
     return fonts;
 }
+#endif
 
 PlatformSettings TestSettings() {
     PlatformSettings settings;
+#ifndef _WIN32
     settings.Fonts = TestFonts();
+#endif
     settings.AnsiCodePage = 950;
     settings.PixelsPerInch = 96;
     if (PlatformContext *current = Current()) settings.MessageBox = current->MessageBox();
@@ -72,6 +83,7 @@ UserPrompt TestPlatform::CurrentUserPrompt() {
 
 } // namespace tw::test
 
+#ifndef _WIN32
 std::size_t LiveFontHandleCount() { return tw::Platform().FontHandles().Count(); }
 
 void ClearGlyphCacheForTesting() { tw::Platform().Glyphs().Clear(); }
@@ -82,3 +94,4 @@ std::string MatchedFamilyForTesting(const LOGFONTA &record) {
     tw::Face *face = tw::Platform().Matcher().MatchPrimary(record);
     return face == nullptr ? std::string() : face->Family();
 }
+#endif

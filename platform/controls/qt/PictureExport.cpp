@@ -1,6 +1,7 @@
 #include "PictureExport.h"
 
 #include "controls/HandlerGuard.h"
+#include "runtime/Files.h"
 #include "QtBridge.h"
 #include "controls/UserPrompt.h"
 #include "graphics/PictureFile.h"
@@ -140,10 +141,10 @@ void PictureExport::SaveAs() {
         const QString file = AskFileName(*picture_());
         const TBitmap *picture = picture_();
         if (file.isEmpty() || picture == nullptr) return;
-        const std::string reason = WriteFileAtomically(QFile::encodeName(file).toStdString(), EncodePicture(*picture));
-        if (!reason.empty())
+        const Status written = WriteFileAtomically(QFile::encodeName(file).toStdString(), EncodePicture(*picture));
+        if (!written)
             throw Exception(FromQString(QStringLiteral("The picture could not be saved as \"%1\": %2.")
-                                            .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(reason.c_str()))));
+                                            .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(written.Message().c_str()))));
     });
 }
 
@@ -157,7 +158,7 @@ QString PictureExport::DragFile(const QByteArray &png, const QString &name) {
     }
     const QString file = dragFolder_->filePath(name);
     const std::vector<unsigned char> bytes(png.begin(), png.end());
-    return WriteFileAtomically(QFile::encodeName(file).toStdString(), bytes).empty() ? file : QString();
+    return WriteFileAtomically(QFile::encodeName(file).toStdString(), bytes) ? file : QString();
 }
 
 void PictureExport::Drag(const TBitmap &picture) {

@@ -4,7 +4,6 @@
 #include "../PictureFile.h"
 
 #include "../../runtime/Exception.h"
-#include "../../win32/CodePage.h"
 #include "../TBitmap.h"
 
 #include <objbase.h>
@@ -160,79 +159,6 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
     } catch (const std::bad_alloc &) {
         throw EOutOfResources("Out of system resources");
     }
-}
-
-namespace {
-
-std::wstring WideOfUtf8(const std::string &text) {
-    const std::u16string wide = AnsiToWide(text, CP_UTF8);
-    return {wide.begin(), wide.end()};
-}
-
-std::string Reason(DWORD error) {
-    wchar_t *text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::u16string message(text, text + length);
-    if (text != nullptr) LocalFree(text);
-    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u'.'))
-        message.pop_back();
-    if (message.empty()) return "Windows error " + std::to_string(error);
-    return WideToAnsi(message, CP_UTF8);
-}
-
-} // namespace
-
-// The path is UTF-8. The new file is made beside the old one and moved over it, written through to
-// the disk, so that a failure halfway leaves the old file as it was.
-std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes) {
-    if (path.empty()) return Reason(ERROR_PATH_NOT_FOUND);
-    const std::wstring target = WideOfUtf8(path);
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Reason(ERROR_DIRECTORY);
-        // A file that may not be written keeps that protection.
-        if (attributes & FILE_ATTRIBUTE_READONLY) return Reason(ERROR_ACCESS_DENIED);
-    }
-    const std::size_t slash = target.find_last_of(L"\\/");
-
-    std::wstring temporary;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    unsigned seed = unsigned(GetCurrentProcessId()) * 2654435761u ^ unsigned(GetTickCount());
-    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        seed = seed * 1103515245u + 12345u;
-        wchar_t hidden[32];
-        swprintf(hidden, 32, L"\\.tiltwriter-%08x.tmp", seed);
-        temporary = (slash == std::wstring::npos ? std::wstring(L".") : target.substr(0, slash)) + hidden;
-        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return Reason(GetLastError());
-    }
-    if (file == INVALID_HANDLE_VALUE) return Reason(ERROR_FILE_EXISTS);
-
-    DWORD error = 0;
-    const unsigned char *data = bytes.data();
-    std::size_t left = bytes.size();
-    while (error == 0 && left > 0) {
-        DWORD written = 0;
-        const DWORD chunk = left > 0x40000000u ? 0x40000000u : DWORD(left);
-        if (!WriteFile(file, data, chunk, &written, nullptr)) error = GetLastError();
-        data += written;
-        left -= written;
-    }
-    if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
-    CloseHandle(file);
-    if (error == 0) {
-        SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            error = GetLastError();
-    }
-    if (error != 0) {
-        DeleteFileW(temporary.c_str());
-        return Reason(error);
-    }
-    return {};
 }
 
 } // namespace tw

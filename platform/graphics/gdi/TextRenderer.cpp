@@ -8,7 +8,6 @@
 // from the same record, field for field, with the name as the program meant it.
 #include "../TextRenderer.h"
 
-#include "../../runtime/Exception.h"
 #include "../../win32/CodePage.h"
 #include "../TBitmap.h"
 
@@ -22,17 +21,19 @@ namespace tw {
 
 namespace {
 
-// A GDI font made from a record, selected into a device context for as long as it lives.
+// A GDI font made from a record, selected into a device context for as long as it lives; none
+// when the system has no room for another font.
 class SelectedFont {
 public:
     SelectedFont(HDC dc, const LOGFONTA &record) : dc_(dc), font_(Create(record)) {
-        if (font_ == nullptr) throw EOutOfResources("Out of system resources");
-        previous_ = SelectObject(dc_, font_);
+        if (font_ != nullptr) previous_ = SelectObject(dc_, font_);
     }
     ~SelectedFont() {
+        if (font_ == nullptr) return;
         SelectObject(dc_, previous_);
         DeleteObject(font_);
     }
+    bool Made() const { return font_ != nullptr; }
     SelectedFont(const SelectedFont &) = delete;
     SelectedFont &operator=(const SelectedFont &) = delete;
 
@@ -66,13 +67,14 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
-// A memory device context for measuring, when no picture is at hand.
+// A memory device context for measuring, when no picture is at hand; null when the system has
+// no room for one.
 class MeasuringContext {
 public:
-    MeasuringContext() : dc_(CreateCompatibleDC(nullptr)) {
-        if (dc_ == nullptr) throw EOutOfResources("Out of system resources");
+    MeasuringContext() : dc_(CreateCompatibleDC(nullptr)) {}
+    ~MeasuringContext() {
+        if (dc_ != nullptr) DeleteDC(dc_);
     }
-    ~MeasuringContext() { DeleteDC(dc_); }
     MeasuringContext(const MeasuringContext &) = delete;
     MeasuringContext &operator=(const MeasuringContext &) = delete;
     HDC Get() const { return dc_; }
@@ -84,6 +86,7 @@ private:
 // Whether the face the mapper chose for the record may draw it: any face at all, and a TrueType
 // one where the record asks for TrueType only.
 bool Drawable(const SelectedFont &font, const LOGFONTA &record) {
+    if (!font.Made()) return false;
     TEXTMETRICW metrics{};
     if (!font.Metrics(metrics)) return false;
     if (record.lfOutPrecision == OUT_TT_ONLY_PRECIS) return (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
@@ -91,15 +94,12 @@ bool Drawable(const SelectedFont &font, const LOGFONTA &record) {
 }
 
 // What a press that no face can draw says: the face asked for, and that a font is missing.
-[[noreturn]] void RaiseNoFace(const LOGFONTA &record) {
-    const bool trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
-    const std::string kind = trueTypeOnly ? "TrueType " : "";
-    const std::string face(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE));
-    std::string message = "No " + kind + "font can draw the text: ";
-    message += face.empty() ? "no " + kind + "font is installed" : "neither " + face + " nor any other " + kind + "font is installed";
-    message += ". Install a " + kind + "font in Windows' Fonts folder.";
-    throw Exception(message);
+Status NoFace(const LOGFONTA &record) {
+    const std::string kind = record.lfOutPrecision == OUT_TT_ONLY_PRECIS ? "TrueType " : "";
+    return Status::Failed(Fault::NoFace, NoFaceMessage(record) + ". Install a " + kind + "font in Windows' Fonts folder.");
 }
+
+Status OutOfResources() { return Status::Failed(Fault::OutOfResources); }
 
 std::wstring WideOf(std::string_view text) {
     const std::u16string wide = AnsiToWide(text);
@@ -110,18 +110,22 @@ int Count(const std::wstring &text) { return text.size() > INT_MAX ? INT_MAX : s
 
 } // namespace
 
-void TextRenderer::Prepare(const LOGFONTA &record) {
+Status TextRenderer::Prepare(const LOGFONTA &record) {
     MeasuringContext dc;
+    if (dc.Get() == nullptr) return OutOfResources();
     SelectedFont font(dc.Get(), record);
-    if (!Drawable(font, record)) RaiseNoFace(record);
+    if (!font.Made()) return OutOfResources();
+    if (!Drawable(font, record)) return NoFace(record);
+    return {};
 }
 
-void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record, COLORREF color,
-                        std::optional<COLORREF> background) {
+Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record, COLORREF color,
+                          std::optional<COLORREF> background) {
     HDC dc = bitmap.DeviceContext();
-    if (dc == nullptr) return;
+    if (dc == nullptr) return {};
     SelectedFont font(dc, record);
-    if (!text.empty() && !Drawable(font, record)) RaiseNoFace(record);
+    if (!font.Made()) return OutOfResources();
+    if (!text.empty() && !Drawable(font, record)) return NoFace(record);
     const std::wstring wide = WideOf(text);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     SetTextColor(dc, color & 0x00FFFFFFu);
@@ -133,10 +137,12 @@ void TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, co
     }
     TextOutW(dc, x, y, wide.c_str(), Count(wide));
     GdiFlush();
+    return {};
 }
 
 int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
     MeasuringContext dc;
+    if (dc.Get() == nullptr) return 0;
     SelectedFont font(dc.Get(), record);
     if (!Drawable(font, record)) return 0;
     const std::wstring wide = WideOf(text);
@@ -147,6 +153,7 @@ int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
 
 int TextRenderer::Height(const LOGFONTA &record) {
     MeasuringContext dc;
+    if (dc.Get() == nullptr) return 0;
     SelectedFont font(dc.Get(), record);
     TEXTMETRICW metrics{};
     if (!Drawable(font, record) || !font.Metrics(metrics)) return 0;
@@ -155,6 +162,7 @@ int TextRenderer::Height(const LOGFONTA &record) {
 
 std::string TextRenderer::FaceName(const LOGFONTA &record) {
     MeasuringContext dc;
+    if (dc.Get() == nullptr) return {};
     SelectedFont font(dc.Get(), record);
     if (!Drawable(font, record)) return {};
     wchar_t face[LF_FACESIZE]{};

@@ -1,0 +1,45 @@
+#include "Result.h"
+
+#include "Exception.h"
+
+#include <array>
+
+namespace tw {
+
+namespace {
+
+struct FaultEntry {
+    Fault Code;
+    const char *Text;
+};
+
+// Every code and its words, in one place.
+constexpr std::array<FaultEntry, 4> FaultTable = {{
+    {Fault::None, ""},
+    {Fault::NoFace, "No font can draw the text"},
+    {Fault::OutOfResources, "Out of system resources"},
+    {Fault::FileNotWritten, "The file could not be written"},
+}};
+
+} // namespace
+
+const char *FaultText(Fault fault) {
+    for (const FaultEntry &entry : FaultTable)
+        if (entry.Code == fault) return entry.Text;
+    return "An unexpected error occurred.";
+}
+
+AnsiString Status::Message() const {
+    if (Ok()) return {};
+    // The particulars of a missing face and of a file are whole sentences or the system's reason.
+    if (!particulars_.empty()) return particulars_;
+    return FaultText(fault_);
+}
+
+void Status::OrRaise() const {
+    if (Ok()) return;
+    if (fault_ == Fault::OutOfResources) throw EOutOfResources(Message());
+    throw Exception(Message());
+}
+
+} // namespace tw
