@@ -3,6 +3,7 @@
 #include "graphics/PictureFile.h"
 #include "graphics/TBitmap.h"
 #include "runtime/Exception.h"
+#include "runtime/Files.h"
 
 #include "WideText.h"
 
@@ -97,8 +98,8 @@ void SavePictureAs(HWND owner, const TBitmap &picture) {
         return;
     }
     file.resize(wcslen(file.c_str()));
-    const std::string reason = WriteFileAtomically(ToUtf8(file), EncodePicture(picture));
-    if (!reason.empty()) throw Exception("The picture could not be saved as " + Narrow(file) + ": " + reason);
+    const Status written = WriteFileAtomically(ToUtf8(file), EncodePicture(picture));
+    if (!written) throw Exception("The picture could not be saved as \"" + Narrow(file) + "\": " + written.Message() + ".");
 }
 
 } // namespace tw::win32
