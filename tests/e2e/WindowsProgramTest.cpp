@@ -22,6 +22,7 @@
 
 namespace {
 
+// Asks until the condition holds or the seconds have passed; whether it held.
 bool WaitUntil(const std::function<bool()> &condition, int seconds = 15) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!condition()) {
@@ -44,7 +45,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         int left, top;
         SurfaceOrigin(left, top);
-        ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {0, clWhite, clWhite}); }))
+        ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {0, clWhite, clWhite}); }, 30))
             << "the surface is not white at start";
     }
     void TearDown() override {

@@ -11,6 +11,8 @@
 #include "controls/win32/NativeControls.h"
 #include "graphics/TBitmap.h"
 
+#include "NativeTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,24 +29,7 @@ struct Box {
     UINT Flags;
 };
 
-RECT PlaceOf(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT *>(&r), 2);
-    return r;
-}
 
-void Pump() {
-    MSG message;
-    for (int round = 0; round < 3; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (auto *form = tw::win32::FormOf(message.hwnd); form != nullptr && form->PreTranslate(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
 
 class MainWindow : public ::testing::Test {
 protected:

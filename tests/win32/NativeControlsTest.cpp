@@ -5,6 +5,8 @@
 #include "controls/win32/NativeControls.h"
 #include "controls/win32/WideText.h"
 
+#include "NativeTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,18 +23,6 @@ namespace {
 // "旋轉字串" in code page 950.
 constexpr const char kDefaultString[] = "\xB1\xDB\xC2\xE0\xA6\x72\xA6\xEA";
 
-// Handles what waits in the queue, as the message loop would.
-void Pump() {
-    MSG message;
-    for (int round = 0; round < 3; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (FormWindow *form = FormOf(message.hwnd); form != nullptr && form->PreTranslate(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
 
 // A pixel of what the window shows, relative to its client area.
 COLORREF PixelOf(HWND hwnd, int x, int y) {
@@ -50,13 +40,6 @@ RECT ClientOf(HWND hwnd) {
     return r;
 }
 
-// Where the child lies in its parent's client area.
-RECT PlaceOf(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT *>(&r), 2);
-    return r;
-}
 
 class Native : public ::testing::Test {
 protected:
