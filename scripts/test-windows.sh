@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=build-windows
 prefix=$build/wine
 
-rm -rf "$prefix" "$prefix-without-fonts"
+rm -rf "$prefix" "$prefix-without-fonts" "$build/wine-e2e"
 mkdir -p "$prefix"
 
 # An X display of the run's own, at 96 pixels per inch.

@@ -51,9 +51,9 @@ int main(int argc, char **argv) {
     XDisplay x;
     // The Wine server for the whole measurement, and one unmeasured run of each to make the
     // prefix and warm the caches.
-    const std::string server = std::string("WINEPREFIX=") + WINE_PREFIX_DIR + "/drive wineserver -p";
+    const std::string server = std::string("WINEPREFIX=") + WINE_PREFIX_DIR + "/drive TMPDIR=" + WINE_PREFIX_DIR + "/tmp wineserver";
     StartOnce(x, MINIMAL_WIN32_EXE, "Minimal");
-    std::system(server.c_str());
+    std::system((server + " -p").c_str());
     StartOnce(x, TILTWRITER_WINDOWS_EXE, "Tiltwriter");
     std::vector<double> minimal, tiltwriter;
     for (int i = 0; i < runs; ++i) {
@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
         minimal.push_back(m);
         tiltwriter.push_back(t);
     }
-    std::system((std::string("WINEPREFIX=") + WINE_PREFIX_DIR + "/drive wineserver -k").c_str());
+    std::system((server + " -k").c_str());
     const double m = Median(minimal), t = Median(tiltwriter);
     std::printf("minimal Win32 window: median %.1f ms over %d runs\n", m, runs);
     std::printf("Tiltwriter.exe:       median %.1f ms over %d runs\n", t, runs);

@@ -53,6 +53,9 @@ protected:
             x_.RequestClose(window_);
             if (x_.WaitForExit(pid_, 20) != 0) ADD_FAILURE() << "the program did not end with status 0 after a close";
         }
+        // Wine's session (its desktop and clipboard process among it) goes with the display: the
+        // next test starts one on its own display.
+        std::system((std::string("WINEPREFIX=") + WINE_PREFIX_DIR + "/drive TMPDIR=" + WINE_PREFIX_DIR + "/tmp wineserver -k 2>/dev/null").c_str());
     }
 
     void Keys(const std::string &keys) { x_.Run("xdotool key --delay 40 " + keys); }
