@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=build-windows
 prefix=$build/wine
 
-rm -rf "$prefix" "$prefix-without-fonts"
+rm -rf "$prefix" "$prefix-without-fonts" "$build/wine-e2e"
 mkdir -p "$prefix"
 
 # A temporary folder of the run's own: the Wine server keeps its socket folder (wine-XXXXXX) in
@@ -54,5 +54,10 @@ echo "Wine prefix made in $(($(date +%s) - start)) s"
 
 status=0
 ctest --preset windows || status=$?
+# Tiltwriter.exe end to end, driven from this display by the Linux build's test program (label
+# windows), one test at a time.
+if [ -d build ]; then
+  ctest --test-dir build -L windows --output-on-failure || status=$?
+fi
 echo "Windows tests under Wine took $(($(date +%s) - start)) s"
 exit $status

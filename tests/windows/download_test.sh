@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 
 # The zip file: exactly these files, at its top.
 expected="LICENSE.txt README.txt tiltwriter-render.exe"
-[ "$window_program" = 1 ] && expected="LICENSE.txt README.txt Tiltwriter.exe tiltwriter-render.exe"
+# (In the order of their names in lower case: "tiltwriter-render.exe" before "tiltwriter.exe".)
+[ "$window_program" = 1 ] && expected="LICENSE.txt README.txt tiltwriter-render.exe Tiltwriter.exe"
 listed=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist(), key=str.lower)))' "$zip")
 [ "$listed" = "$expected" ] || fail "the zip file holds '$listed', not '$expected'"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work/zip"
@@ -26,6 +27,8 @@ grep -q "Start menu" "$work/zip/README.txt" || fail "README.txt does not say how
 
 # Each executable: 64-bit Windows, and linked against nothing but the system's own DLLs.
 system_dlls='^(KERNEL32|USER32|GDI32|msvcrt|ole32|OLEAUT32|SHELL32|ADVAPI32|COMCTL32|COMDLG32|windowscodecs|UxTheme|OLEACC|UIAutomationCore|dwmapi|SHLWAPI|VERSION|IMM32|WINMM|bcrypt|api-ms-win-[a-z0-9-]+)\.dll$'
+# DLL names are the same in any case, as Windows takes them.
+shopt -s nocasematch
 for exe in "$work"/zip/*.exe; do
   name=$(basename "$exe")
   $objdump -f "$exe" | grep -q 'file format pei-x86-64' || fail "$name is not a 64-bit Windows executable"
