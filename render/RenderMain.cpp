@@ -20,20 +20,27 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iconv.h>
 #include <iostream>
-#include <langinfo.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <mutex>
 #include <set>
 #include <algorithm>
-#include <sched.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <cwchar>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#else
+#include <iconv.h>
+#include <langinfo.h>
+#include <sched.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#endif
 
 namespace {
 
@@ -41,6 +48,35 @@ constexpr int Written = 0;
 constexpr int NotWritten = 1;
 constexpr int BadUsage = 2;
 
+#ifdef _WIN32
+std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+// The command line as the user typed it, in UTF-8 as on Linux: the arguments main receives are in
+// the system's ANSI code page, which cannot hold Chinese text on most Windows.
+std::vector<std::string> Arguments(int, char **) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) {
+        const std::u16string argument(wide[i], wide[i] + std::wcslen(wide[i]));
+        arguments.push_back(WideToAnsi(argument, CP_UTF8));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+bool StandardErrorIsATerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+int Cores() {
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? int(count) : 1;
+}
+#else
 std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     const unsigned char *data = bytes.data();
     std::size_t left = bytes.size();
@@ -55,6 +91,18 @@ std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     }
     return {};
 }
+
+std::vector<std::string> Arguments(int argc, char **argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+bool StandardErrorIsATerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+int Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? int(count) : 1;
+}
+#endif
 
 int Fail(int status, const std::string &message) {
     std::fprintf(stderr, "tiltwriter-render: %s\n", tw::ForTerminal(message).c_str());
@@ -155,13 +203,6 @@ private:
     std::set<std::string> folders_;
 };
 
-int Cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    const unsigned count = std::thread::hardware_concurrency();
-    return count > 0 ? int(count) : 1;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -171,6 +212,12 @@ int main(int argc, char **argv) {
     if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C.UTF-8");
     // A closed pipe or a file size limit is a failure to write, reported as such, not a signal
     // that ends the process between the temporary file and its removal.
+#ifdef _WIN32
+    // The same bytes as on Linux: no line ends changed into CR LF, nor bytes of a PNG file.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#else
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     // The system's own error texts (a file that cannot be written) in the user's language; numbers
@@ -184,13 +231,14 @@ int main(int argc, char **argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
+#endif
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
     tw::PlatformContext platform;
 
     std::string error;
     std::optional<tw::RenderOptions> options =
-        tw::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        tw::ParseRenderOptions(Arguments(argc, argv), error);
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
         std::fputs(tw::ForTerminal(tw::RenderUsage()).c_str(), stdout);
@@ -219,7 +267,7 @@ int main(int argc, char **argv) {
             if (!opened)
                 return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the batch %1: %2"), {tw::Quoted(file), std::strerror(errno)}));
         }
-        tw::BatchMessages messages(stderr, ::isatty(STDERR_FILENO) == 1);
+        tw::BatchMessages messages(stderr, StandardErrorIsATerminal());
         const tw::FontConfiguration fonts = platform.Settings().Fonts;
         BatchFiles files;
         int status = tw::RunBatch(

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#ifndef _WIN32
 #include <iconv.h>
 #include <langinfo.h>
+#endif
 
 namespace tw {
 
@@ -47,6 +49,10 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string ForTerminal(const std::string &utf8) {
+#ifdef _WIN32
+    // Windows: UTF-8, as every other byte the command writes.
+    return utf8;
+#else
     const char *codeset = ::nl_langinfo(CODESET);
     if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return utf8;
     const iconv_t converter = ::iconv_open(codeset, "UTF-8");
@@ -71,6 +77,7 @@ std::string ForTerminal(const std::string &utf8) {
     }
     ::iconv_close(converter);
     return shown;
+#endif
 }
 
 } // namespace tw

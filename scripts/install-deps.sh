@@ -19,7 +19,7 @@ test_packages=(
   desktop-file-utils appstream lintian devscripts file git
   pango1.0-tools hyperfine
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 nsis python3
   locales qt6-translations-l10n
 )
 # The oldest versions the build accepts (CMakePresets.json and the Qt calls the code makes).

@@ -18,9 +18,10 @@ before=$(mktemp)
 # which the build writes, is left out.
 repo=$(pwd -P)
 entries() {
-  { find /tmp /tmp/.X11-unix -mindepth 1 -maxdepth 1
-    find "$HOME" -mindepth 1 -maxdepth 3 -path "$repo" -prune -o -print
-    true; } 2>/dev/null | sort
+  # A folder that is not there (no X server has run yet on a fresh machine) lists nothing.
+  { find /tmp /tmp/.X11-unix -mindepth 1 -maxdepth 1 || true
+    find "$HOME" -mindepth 1 -maxdepth 3 -path "$repo" -prune -o -print || true
+  } 2>/dev/null | sort
 }
 # Whether an entry belongs to something still running: a test folder of a running process (its
 # pid is in its name) or an X server's lock and socket.

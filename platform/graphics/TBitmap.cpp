@@ -28,6 +28,7 @@ void TBitmap::SetSize(int width, int height) {
     try {
         std::vector<std::uint32_t> pixels(count, 0xFFFFFFFFu);
         pixels_.swap(pixels);
+        first_ = pixels_.data();
     } catch (const std::bad_alloc &) {
         OutOfResources();
     }
