@@ -10,14 +10,18 @@
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
 #include "graphics/PlatformContext.h"
+#include "win32/CodePage.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iconv.h>
 #include <iostream>
+#include <langinfo.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -56,6 +60,43 @@ int Fail(int status, const std::string &message) {
     return status;
 }
 
+// The status after writing what to standard output: a failure to write is said, as for a picture.
+int WroteToStandardOutput(const char *what) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return Written;
+    return Fail(NotWritten, std::string("cannot write ") + what + " to standard output: " + std::strerror(errno));
+}
+
+// Text of the drawing core (the ANSI code page: the face name 標楷體 in a font error) as the
+// user's terminal shows it: in the character set of the locale, each character it cannot hold
+// as '?'.
+std::string ForTerminal(const AnsiString &text) {
+    const std::string utf8 = WideToAnsi(AnsiToWide(text), CP_UTF8);
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return utf8;
+    const iconv_t converter = ::iconv_open(codeset, "UTF-8");
+    if (converter == iconv_t(-1)) return utf8;
+    std::string shown;
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char *out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+        shown.append(buffer, std::size_t(out - buffer));
+        if (done == std::size_t(-1) && errno != E2BIG) {
+            // A character the terminal cannot show (or, never from the core, a broken one).
+            shown += '?';
+            do {
+                ++in;
+                --inLeft;
+            } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+        }
+    }
+    ::iconv_close(converter);
+    return shown;
+}
+
 // The whole of a file, or of standard input for "-"; on failure, the system's reason.
 bool ReadWhole(const std::string &path, std::string &contents, std::string &reason) {
     std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
@@ -80,7 +121,7 @@ public:
         try {
             drawn = drawer_.Draw(request);
         } catch (const Exception &exception) {
-            return "cannot draw the picture: " + exception.Message;
+            return "cannot draw the picture: " + ForTerminal(exception.Message);
         } catch (const std::exception &exception) {
             return std::string("cannot draw the picture: ") + exception.what();
         }
@@ -150,6 +191,8 @@ int Cores() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Messages are written in the terminal's character set, which the locale names.
+    std::setlocale(LC_CTYPE, "");
     // A closed pipe or a file size limit is a failure to write, reported as such, not a signal
     // that ends the process between the temporary file and its removal.
     std::signal(SIGPIPE, SIG_IGN);
@@ -170,11 +213,11 @@ int main(int argc, char **argv) {
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
         std::fputs(tw::RenderUsage().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        return WroteToStandardOutput("the help");
     }
     if (options->Do == tw::RenderOptions::Action::Version) {
         std::fputs("tiltwriter-render " TILTWRITER_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? Written : NotWritten;
+        return WroteToStandardOutput("the version");
     }
     if (options->TextFile) {
         const std::string &file = *options->TextFile;

@@ -184,9 +184,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         for (const char *known : withValue) takesValue = takesValue || option == known;
         if (!takesValue) {
             if (option.size() > 1 && option[0] == '-')
-                error = "unknown option " + option;
+                error = "unknown option " + Quoted(option);
             else
-                error = "unexpected argument '" + option + "'";
+                error = "unexpected argument " + Quoted(option);
             return std::nullopt;
         }
         if (!value) {

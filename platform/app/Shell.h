@@ -17,7 +17,8 @@ std::optional<std::string> ExecutablePath();
 void LoadApplicationIcon();
 
 // The status to return from main, or, where the toolkit had to be left standing at the end, the
-// end of the process with that status after standard output and error are flushed.
+// end of the process with that status after standard output and error are flushed; after a
+// signal that ends the program (SIGTERM, SIGHUP, SIGINT), the end of the process by that signal.
 int EndProcess(int status);
 
 } // namespace tw

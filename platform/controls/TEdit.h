@@ -8,11 +8,13 @@
 // characters the code page cannot hold as '?'.
 //
 // What the user types, pastes, drops or composes never makes the text longer than
-// MaxInputLength characters (UTF-16 units): the toolkit's line edit lays out and paints the whole
-// line at every change and every blink of the cursor, so a longer line would make the window
-// crawl. A change that would go beyond it is refused whole, with a message; nothing is cut. The
-// program's own Text may be longer. The undo history is dropped once it has recorded about
-// UndoBudget characters of changes, so that pasting again and again cannot grow it for ever.
+// MaxInputLength characters (Unicode characters: an emoji counts one, though the toolkit holds it
+// as two units): the toolkit's line edit lays out and paints the whole line at every change and
+// every blink of the cursor, so a longer line would make the window crawl. A change that would go
+// beyond it is refused whole, with a message, before the line edit sees it: nothing is cut, and
+// the text and its undo history stay as they were. The program's own Text may be longer. The undo
+// history is dropped once it has recorded about UndoBudget characters of changes, so that pasting
+// again and again cannot grow it for ever.
 class TEdit : public TWinControl, private tw::EditEvents {
 public:
     static constexpr const char *StaticClassName = "TEdit";

@@ -1,6 +1,5 @@
 #include "LinearBlend.h"
 
-#include "PlatformContext.h"
 
 #include <cmath>
 
@@ -50,7 +49,7 @@ const Tables &TheTables() {
 
 } // namespace
 
-CoverageBlender::CoverageBlender(std::uint32_t pixel) : pixel_(pixel | 0xFF000000u) {
+CoverageBlender::CoverageBlender(std::uint32_t pixel, BlendRamps &ramps) : pixel_(pixel | 0xFF000000u), ramps_(ramps) {
     const Tables &t = TheTables();
     linear_ = {t.decode[(pixel >> 16) & 0xFFu], t.decode[(pixel >> 8) & 0xFFu], t.decode[pixel & 0xFFu]};
 }
@@ -72,7 +71,7 @@ std::uint32_t CoverageBlender::Mix(std::uint32_t ground, unsigned a) const {
 void CoverageBlender::MakeRamp(std::uint32_t ground) {
     ground_ = ground;
     ramped_ = true;
-    BlendRamps &ramps = Platform().Ramps();
+    BlendRamps &ramps = ramps_;
     if (const BlendRamps::Ramp *kept = ramps.Find(pixel_, ground)) {
         ramp_ = *kept;
         return;

@@ -7,7 +7,7 @@ namespace tw {
 
 // The last few ramps made (every coverage's result of one colour over one ground), kept for the
 // draws that follow: presses draw the same colours over the same fill again and again. The
-// platform context holds one.
+// platform context holds one; every blender is given it.
 class BlendRamps {
 public:
     using Ramp = std::array<std::uint32_t, 256>;
@@ -32,7 +32,8 @@ private:
 // dirty the seam between two colours. Pixels are 0xFFRRGGBB.
 class CoverageBlender {
 public:
-    explicit CoverageBlender(std::uint32_t pixel);
+    // Keeps its ramps in `ramps` and takes them from there.
+    CoverageBlender(std::uint32_t pixel, BlendRamps &ramps);
 
     // Blends `count` pixels of a row with their coverage, 0 to 255. Coverage 255 gives the colour
     // itself and 0 leaves the pixel as it was; so does a colour equal to the pixel.
@@ -47,6 +48,7 @@ private:
     void MakeRamp(std::uint32_t ground);
 
     std::uint32_t pixel_;
+    BlendRamps &ramps_;
     std::array<std::uint32_t, 3> linear_; // the colour's red, green, blue in linear light
     bool ramped_ = false;
     std::uint32_t ground_ = 0;

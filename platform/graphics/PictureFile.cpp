@@ -167,7 +167,12 @@ std::vector<PngText> DescribePicture(const TBitmap &picture) {
     const TPictureNote &note = picture.Note();
     std::vector<PngText> texts;
     if (note.HasText) {
-        texts.push_back({"String", WideToAnsi(AnsiToWide(note.Text), CP_UTF8)});
+        // A text chunk ends at its first NUL: one in the string stands there as U+FFFD, so that
+        // the chunk holds all of what the picture shows.
+        std::string text = WideToAnsi(AnsiToWide(note.Text), CP_UTF8);
+        for (std::size_t nul = text.find('\0'); nul != std::string::npos; nul = text.find('\0', nul))
+            text.replace(nul, 1, "\xEF\xBF\xBD");
+        texts.push_back({"String", std::move(text)});
         texts.push_back({"Angle", AngleText(note.Escapement)});
         texts.push_back({"Font Color", ColorText(note.TextColor)});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../win32/Win32Context.h"
+#include "TextRenderer.h"
 #include "../win32/WinTypes.h"
 
 #include <cstddef>
@@ -109,6 +110,8 @@ public:
     FontCache &Fonts() { return *fonts_; }
     GlyphCache &Glyphs() { return *glyphs_; }
     BlendRamps &Ramps() { return *ramps_; }
+    // What drawing text touches, for the canvas to pass to the text renderer.
+    TextCaches Text() { return {*faces_, *matcher_, *fonts_, *glyphs_, *ramps_}; }
 
     // The thread everything runs on.
     bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }

@@ -3,7 +3,6 @@
 #include "../runtime/Exception.h"
 #include "../win32/CodePage.h"
 #include "../win32/CodePointDecoder.h"
-#include "PlatformContext.h"
 #include "FaceCache.h"
 #include "FontCache.h"
 #include "FontMatcher.h"
@@ -100,13 +99,13 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
 
 // What a press that no face can draw says: the face asked for, the files that failed to open,
 // and the Debian package that provides a face.
-Status NoFace(const LOGFONTA &record) {
+Status NoFace(const TextCaches &caches, const LOGFONTA &record) {
     const bool trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
     const std::string kind = trueTypeOnly ? "TrueType " : "";
     const std::string face(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE));
     std::string message = "No " + kind + "font can draw the text: ";
     message += face.empty() ? "no " + kind + "font is installed" : "neither " + face + " nor any other " + kind + "font is installed";
-    const std::vector<std::string> &failed = Platform().Faces().FailedFiles();
+    const std::vector<std::string> &failed = caches.Faces.FailedFiles();
     if (!failed.empty()) {
         message += ", or the font files cannot be read (";
         for (std::size_t i = 0; i < failed.size() && i < 3; ++i) message += (i > 0 ? ", " : "") + failed[i];
@@ -121,19 +120,18 @@ Status NoFace(const LOGFONTA &record) {
 
 } // namespace
 
-Status TextRenderer::Prepare(const LOGFONTA &record) {
-    PlatformContext &platform = Platform();
+Status TextRenderer::Prepare(const TextCaches &caches, const LOGFONTA &record) {
     // Which face draws each character may have been settled while a file failed: settle it anew.
-    if (platform.Matcher().ForgetFailures()) platform.Fonts().Clear();
-    if (platform.Fonts().Get(record) == nullptr) return NoFace(record);
+    if (caches.Matcher.ForgetFailures()) caches.Fonts.Clear();
+    if (caches.Fonts.Get(record) == nullptr) return NoFace(caches, record);
     return {};
 }
 
-Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
+Status TextRenderer::Draw(const TextCaches &caches, TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
                           COLORREF color, std::optional<COLORREF> background) {
     if (text.empty()) return {};
-    RealizedFont *font = Platform().Fonts().Get(record);
-    if (font == nullptr) return NoFace(record);
+    RealizedFont *font = caches.Fonts.Get(record);
+    if (font == nullptr) return NoFace(caches, record);
 
     const double c = font->Cos(), s = font->Sin();
     const Vec u{c, -s}, v{s, c};
@@ -170,8 +168,8 @@ Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, 
     }
     if (tMax < -reach || tMin > reach) return {}; // the baseline passes wide of the surface
 
-    CoverageBlender blender(tw::PixelOf(color));
-    GlyphCache &glyphs = Platform().Glyphs();
+    CoverageBlender blender(tw::PixelOf(color), caches.Ramps);
+    GlyphCache &glyphs = caches.Glyphs;
     const CodePointDecoder decoder(CP_ACP);
     std::u32string chunk;
     chunk.reserve(DecodeChunk + 8);
@@ -201,15 +199,15 @@ Status TextRenderer::Draw(TBitmap &bitmap, int x, int y, std::string_view text, 
     return {};
 }
 
-int TextRenderer::Width(std::string_view text, const LOGFONTA &record) {
-    RealizedFont *font = Platform().Fonts().Get(record);
+int TextRenderer::Width(const TextCaches &caches, std::string_view text, const LOGFONTA &record) {
+    RealizedFont *font = caches.Fonts.Get(record);
     if (font == nullptr) return 0;
     // Held to int's range before the conversion: a text of many millions of characters.
     return static_cast<int>(std::lround(std::min(AdvanceWidth(*font, text), double(INT_MAX))));
 }
 
-int TextRenderer::Height(const LOGFONTA &record) {
-    RealizedFont *font = Platform().Fonts().Get(record);
+int TextRenderer::Height(const TextCaches &caches, const LOGFONTA &record) {
+    RealizedFont *font = caches.Fonts.Get(record);
     return font == nullptr ? 0 : font->CellHeight();
 }
 

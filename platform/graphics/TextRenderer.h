@@ -11,6 +11,22 @@ class TBitmap;
 
 namespace tw {
 
+class BlendRamps;
+class FaceCache;
+class FontCache;
+class FontMatcher;
+class GlyphCache;
+
+// What drawing text touches: the faces, the matcher, the realised fonts, the glyph images and the
+// blend ramps, all of one platform context (PlatformContext::Text).
+struct TextCaches {
+    FaceCache &Faces;
+    FontMatcher &Matcher;
+    FontCache &Fonts;
+    GlyphCache &Glyphs;
+    BlendRamps &Ramps;
+};
+
 // Draws 8-bit text (ANSI code page) turned by a logical font record's escapement onto a bitmap.
 //
 // The frame of a turned string, for an angle a counter-clockwise on the screen (y grows
@@ -25,18 +41,18 @@ public:
     // is once per press: the font files that failed to open before are tried again, and when no
     // face at all can draw the record the result is NoFace, whose message says what is missing
     // and which package provides it.
-    static Status Prepare(const LOGFONTA &record);
+    static Status Prepare(const TextCaches &caches, const LOGFONTA &record);
 
     // Draws the text in `color` (0x00BBGGRR). With a background colour the turned cell is filled
     // with it first; without one only the glyphs' pixels change. Prepare's NoFace, and nothing
     // drawn, when no face can draw the record and the text is not empty.
-    static Status Draw(TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
+    static Status Draw(const TextCaches &caches, TBitmap &bitmap, int x, int y, std::string_view text, const LOGFONTA &record,
                      COLORREF color, std::optional<COLORREF> background);
 
     // The unturned advance width of the text, rounded, and the cell height of the record's font;
     // 0 when no face matches.
-    static int Width(std::string_view text, const LOGFONTA &record);
-    static int Height(const LOGFONTA &record);
+    static int Width(const TextCaches &caches, std::string_view text, const LOGFONTA &record);
+    static int Height(const TextCaches &caches, const LOGFONTA &record);
 };
 
 } // namespace tw

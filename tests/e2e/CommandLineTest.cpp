@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -88,6 +89,44 @@ TEST(CommandLine, ADisplayThatIsNotThereIsOneLineAndStatusOne) {
     }
     rmdir(runtime.c_str());
 }
+
+// A display the window could show nothing on: one line, status 1, before any window.
+struct NoWindowCase {
+    const char *name;
+    int depth;           // of the test's own X display
+    bool fonts;          // whether the toolkit finds any font (the test world's), or none at all
+    const char *err;     // the whole of standard error after "Tiltwriter: "
+};
+
+void PrintTo(const NoWindowCase &c, std::ostream *out) { *out << c.name; }
+
+class NoWindowTest : public ::testing::TestWithParam<NoWindowCase> {};
+
+TEST_P(NoWindowTest, IsOneLineAndStatusOne) {
+    const NoWindowCase &c = GetParam();
+    XDisplay x(1024, 768, c.depth);
+    std::vector<std::string> environment{"DISPLAY=" + x.Name(), "QT_QPA_PLATFORM=xcb"};
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "no-fonts.conf";
+    if (!c.fonts) {
+        std::ofstream(empty) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig/>\n";
+        environment.push_back("FONTCONFIG_FILE=" + empty.string());
+    }
+    Outcome o = RunProgram({}, environment);
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_EQ(o.Err, std::string("Tiltwriter: ") + c.err + "\n");
+    EXPECT_EQ(o.Out, "");
+    std::filesystem::remove(empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoWindowTest,
+    ::testing::Values(
+        NoWindowCase{"eight_bit_colour", 8, true,
+                     "cannot draw on the display: it shows 8-bit colour, and the window needs 15-bit colour or more"},
+        NoWindowCase{"no_font_at_all", 24, false,
+                     "no font is installed, so the window cannot show any text: install one (the package "
+                     "fonts-arphic-ukai provides the Kai face the program draws with)"}),
+    [](const ::testing::TestParamInfo<NoWindowCase> &info) { return std::string(info.param.name); });
 
 TEST(CommandLine, QtsOwnDisplayOptionOpensTheWindowThere) {
     // DISPLAY unset: only -display tells Qt where to go; the window opens there, and closing it

@@ -5,12 +5,18 @@
 #include "ShownPixels.h"
 #include "ProgramOnX.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -49,6 +55,27 @@ protected:
         EXPECT_EQ(image.text("Background Color"), "clWhite");
     }
 
+    // Drags the picture from the drawing area onto a window of another program, which takes the
+    // drop and writes what it got to `dropped`.
+    void DragOntoAnotherProgram(const QString &dropped) {
+        const pid_t target = x_.Start(DROP_TARGET_EXE, {}, {"DROP_TARGET_FILE=" + dropped.toStdString()});
+        const unsigned long targetWindow = x_.FindWindow("Drop target", 20);
+        ASSERT_NE(targetWindow, 0u) << "the drop target did not open";
+        int tx, ty, tw, th, left, top;
+        x_.Geometry(targetWindow, tx, ty, tw, th);
+        SurfaceOrigin(left, top);
+        // Press inside the drawing area, move in steps past the drag distance and onto the target.
+        x_.Run("xdotool mousemove " + std::to_string(left + 100) + " " + std::to_string(top + 100) + " mousedown 1");
+        for (int step = 1; step <= 10; ++step) {
+            const int x = left + 100 + (tx + tw / 2 - left - 100) * step / 10;
+            const int y = top + 100 + (ty + th / 2 - top - 100) * step / 10;
+            x_.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1");
+        }
+        x_.Run("xdotool sleep 0.3 mouseup 1");
+        const int status = x_.WaitForExit(target, 15);
+        EXPECT_EQ(status, 0) << "the drop target took no drop";
+    }
+
     QTemporaryDir folder_;
 };
 
@@ -82,24 +109,60 @@ TEST_F(PictureExportE2eTest, CtrlShiftCPutsThePngOnTheClipboardForOtherPrograms)
 TEST_F(PictureExportE2eTest, DraggingThePictureOntoAnotherProgramDropsThePng) {
     PressAt45InRed();
     const QString dropped = folder_.filePath("dropped.png");
-    const pid_t target = x_.Start(DROP_TARGET_EXE, {}, {"DROP_TARGET_FILE=" + dropped.toStdString()});
-    const unsigned long targetWindow = x_.FindWindow("Drop target", 20);
-    ASSERT_NE(targetWindow, 0u) << "the drop target did not open";
-    int tx, ty, tw, th, left, top;
-    x_.Geometry(targetWindow, tx, ty, tw, th);
-    SurfaceOrigin(left, top);
-    // Press inside the drawing area, move in steps past the drag distance and onto the target.
-    x_.Run("xdotool mousemove " + std::to_string(left + 100) + " " + std::to_string(top + 100) + " mousedown 1");
-    for (int step = 1; step <= 10; ++step) {
-        const int x = left + 100 + (tx + tw / 2 - left - 100) * step / 10;
-        const int y = top + 100 + (ty + th / 2 - top - 100) * step / 10;
-        x_.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1");
-    }
-    x_.Run("xdotool sleep 0.3 mouseup 1");
-    const int status = x_.WaitForExit(target, 15);
-    EXPECT_EQ(status, 0) << "the drop target took no drop";
+    DragOntoAnotherProgram(dropped);
     EXPECT_TRUE(ReadFile(dropped + ".types").contains("text/uri-list")) << "no file offered for a file manager";
     ExpectPressPng(ReadFile(dropped));
 }
+
+// However the program ends after a drag, the folder of the dragged picture's file goes with it.
+struct Ending {
+    const char *Name;
+    int Signal; // 0: the window is closed
+};
+
+void PrintTo(const Ending &e, std::ostream *os) { *os << e.Name; }
+
+class DragEndingTest : public PictureExportE2eTest, public ::testing::WithParamInterface<Ending> {
+protected:
+    void SetUp() override {
+        // The program makes its temporary folders in a folder of the test's own.
+        ASSERT_TRUE(temp_.isValid());
+        const char *old = std::getenv("TMPDIR");
+        oldTemp_ = old != nullptr ? old : "";
+        setenv("TMPDIR", temp_.path().toLocal8Bit().constData(), 1);
+        PictureExportE2eTest::SetUp();
+    }
+    void TearDown() override {
+        PictureExportE2eTest::TearDown();
+        if (oldTemp_.empty()) unsetenv("TMPDIR");
+        else setenv("TMPDIR", oldTemp_.c_str(), 1);
+    }
+    QStringList DragFolders() const { return QDir(temp_.path()).entryList({"tiltwriter-drag-*"}, QDir::Dirs | QDir::Hidden); }
+
+    QTemporaryDir temp_;
+    std::string oldTemp_;
+};
+
+TEST_P(DragEndingTest, TakesTheDraggedFilesFolderAlong) {
+    PressAt45InRed();
+    DragOntoAnotherProgram(folder_.filePath("dropped.png"));
+    ASSERT_EQ(DragFolders().size(), 1) << "the drag made no folder for its file";
+    int status = 0;
+    if (GetParam().Signal == 0) {
+        x_.RequestClose(window_);
+        EXPECT_EQ(x_.WaitForExit(pid_, 10), 0);
+    } else {
+        ::kill(pid_, GetParam().Signal);
+        ASSERT_EQ(::waitpid(pid_, &status, 0), pid_);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().Signal)
+            << "the program did not end by the signal (status " << status << ")";
+    }
+    exited_ = true;
+    EXPECT_TRUE(DragFolders().isEmpty()) << "left behind: " << DragFolders().join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DragEndingTest,
+                         ::testing::Values(Ending{"window_closed", 0}, Ending{"SIGTERM", SIGTERM}, Ending{"SIGHUP", SIGHUP}),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -59,7 +59,69 @@ TEST_P(LongTextTest, AChangeBeyondTheLimitIsRefusedWholeWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(WaysIn, LongTextTest, ::testing::ValuesIn(InputRoads), RoadName);
 
+// A refused change never reaches the line edit: what the user did before it can still be undone.
+// (An assistive tool's edit sets the whole text anew, which leaves the line edit no history to
+// keep, refused or not.)
+const InputRoad RefusedRoads[] = {
+    InputRoads[0], InputRoads[1], InputRoads[2], InputRoads[3], InputRoads[4],
+    {"typed_key", [](QLineEdit *, const QString &text) { Type(text); }},
+};
+
+class RefusedChangeTest : public LongTextTest {};
+
+TEST_P(RefusedChangeTest, LeavesTheUndoHistoryAsItWas) {
+    const AnsiString before(TEdit::MaxInputLength - 2, 'a');
+    TForm1 &form = ShownWithText(before);
+    Type("bc");
+    ASSERT_EQ(Field()->text().size(), TEdit::MaxInputLength);
+    GetParam().Put(Field(), QString(5, QChar(0x4E2D)));
+    QApplication::processEvents();
+    EXPECT_EQ(Field()->text(), QString(before.c_str()) + "bc") << "nothing of the change is kept";
+    EXPECT_EQ(RecordedBoxes().Shown().size(), 1u);
+    ASSERT_TRUE(Field()->isUndoAvailable()) << "the refused change wiped the undo history";
+    QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(AnsiString(form.Edit1->Text) == before) << "Ctrl+Z did not take back the typing before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, RefusedChangeTest, ::testing::ValuesIn(RefusedRoads), RoadName);
+
 class LongTextFieldTest : public FormTest {};
+
+TEST_F(LongTextFieldTest, TheLimitCountsCharactersNotUtf16Units) {
+    TForm1 &form = CreateShown();
+    form.Edit1->SetFocus();
+    const QString emoji = QString::fromUtf8("😀");
+    QString full;
+    for (int i = 0; i < TEdit::MaxInputLength; ++i) full += emoji;
+    input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, full);
+    QApplication::processEvents();
+    EXPECT_TRUE(RecordedBoxes().Shown().empty()) << (RecordedBoxes().Shown().empty() ? "" : RecordedBoxes().Shown()[0].Text);
+    EXPECT_EQ(Field()->text(), full) << "4096 emoji are 4096 characters";
+    Type("x");
+    QApplication::processEvents();
+    EXPECT_EQ(Field()->text(), full);
+    ASSERT_EQ(RecordedBoxes().Shown().size(), 1u);
+    EXPECT_EQ(RecordedBoxes().Shown()[0].Text, "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.");
+}
+
+TEST_F(LongTextFieldTest, TheUndoHistoryHoldsAboutItsBudgetOfPastes) {
+    CreateShown();
+    Form1->Edit1->SetFocus();
+    // Each paste over the whole field records what it removes and what it inserts: 8192
+    // characters, so seven of them after the first stay within the budget.
+    auto Full = [](int n) { return QString(TEdit::MaxInputLength, QChar('a' + n)); };
+    input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, Full(0));
+    int pastes = 1;
+    for (; TEdit::MaxInputLength + pastes * 2 * TEdit::MaxInputLength <= TEdit::UndoBudget; ++pastes) {
+        Field()->selectAll();
+        input_roads::PasteWithKeys(Field(), Qt::Key_V, Qt::ControlModifier, Full(pastes));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(pastes, 8);
+    ASSERT_TRUE(Field()->isUndoAvailable()) << "the history went before it held its budget";
+    QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Field()->text(), Full(pastes - 2)) << "Ctrl+Z did not bring back the text before the last paste";
+}
 
 TEST_F(LongTextFieldTest, TypingStopsAtTheLimitWithOneMessage) {
     TForm1 &form = CreateShown();

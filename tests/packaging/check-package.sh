@@ -7,9 +7,9 @@
 #   install  validates the staged desktop entry and AppStream metadata with desktop-file-validate
 #            and appstreamcli, checks that every file is where a desktop looks for it, and that
 #            the installed program's symbols (nm) hold no test seam
-#   title    starts the staged lower-case command on a display of its own, without fonts, presses
-#            Rotate and reads the titles of the window and of the message box: "Tiltwriter"; and the
-#            window's class, which must be the desktop entry's
+#   title    starts the staged lower-case command on a display of its own, with no TrueType font,
+#            presses Rotate and reads the titles of the window and of the message box: "Tiltwriter";
+#            and the window's class, which must be the desktop entry's
 #   icons    checks the program's icon (32 x 32, at most 16 colours) and the staged theme icons:
 #            one PNG of each size, the 32 px one pixel for pixel the program's icon, a scalable
 #            one, and the sizes from 48 px up rendered from it, not enlarged from the 32 px one
@@ -214,10 +214,14 @@ check_title() {
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     return
   fi
-  # Started by its lower-case link, with no font to draw with, the program opens its window, and
-  # a press of Rotate (Enter, on the focused button) brings the message box that says so: its
-  # caption is the application's title, which comes from the executable's name.
-  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/fonts.conf"
+  # Started by its lower-case link, with no TrueType font to draw with (one PostScript-outline
+  # face alone, which the window's own texts can use), the program opens its window, and a press
+  # of Rotate (Enter, on the focused button) brings the message box that says so: its caption is
+  # the application's title, which comes from the executable's name.
+  mkdir -p "$work/fonts" "$work/fontcache"
+  ln -sf /usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf "$work/fonts/"
+  printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/fonts" "$work/fontcache" >"$work/fonts.conf"
   env -i PATH="$PATH" DISPLAY=":$display" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
       QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tiltwriter-test-session-bus \
       FONTCONFIG_FILE="$work/fonts.conf" "$root/usr/bin/tiltwriter" >"$work/program.log" 2>&1 &
@@ -439,8 +443,9 @@ check_fields() { # tiltwriter.deb tiltwriter-render.deb
 }
 
 # Each package's files: its programs, links and data, owned by root with the usual permissions,
-# the executables stripped; and both together are exactly what `cmake --install` installs, with the
-# Debian package's own files (copyright, changelog, lintian overrides) besides.
+# the executables stripped; each is exactly what `cmake --install --component` of its program
+# installs, and both together what `cmake --install` installs, with the Debian package's own files
+# (copyright, changelog, lintian overrides) besides.
 check_contents() { # folder of the first build
   local package f
   for package in tiltwriter tiltwriter-render; do
@@ -467,19 +472,30 @@ check_contents() { # folder of the first build
     file "$work/$exe" | grep -q ', stripped' || fail "/${exe#*/} is not stripped: $(file -b "$work/$exe")"
   done
 
-  if ! "$cmake" --install "$1/src/build-package" --prefix "$work/plain/usr" >"$work/plain.log" 2>&1; then
-    cat "$work/plain.log" >&2
-    fail "cmake --install of the package build"
-    return
-  fi
-  local listed packaged
-  listed=$(cd "$work/plain" && find . ! -type d | sort)
-  packaged=$(cat "$work/tiltwriter.contents" "$work/tiltwriter-render.contents" | grep -v '^d' |
-             sed 's/^.* \(\.\/[^ ]*\)\( -> .*\)\?$/\1/' | grep -v '^\./usr/share/doc/\|^\./usr/share/lintian/' | sort)
-  if [ "$listed" != "$packaged" ]; then
-    fail "the packages and cmake --install differ (< installed only, > packaged only):"
-    diff <(echo "$listed") <(echo "$packaged") | grep '^[<>]' >&2
-  fi
+  # What cmake --install installs, whole and by a program's component, against the packages.
+  local listed packaged component
+  for component in all window render; do
+    local args=()
+    [ $component = all ] || args=(--component "$component")
+    if ! "$cmake" --install "$1/src/build-package" "${args[@]}" --prefix "$work/plain-$component/usr" \
+         >"$work/plain.log" 2>&1; then
+      cat "$work/plain.log" >&2
+      fail "cmake --install ${args[*]} of the package build"
+      continue
+    fi
+    listed=$(cd "$work/plain-$component" && find . ! -type d | sort)
+    case $component in
+      all) packaged=$(cat "$work/tiltwriter.contents" "$work/tiltwriter-render.contents") ;;
+      window) packaged=$(cat "$work/tiltwriter.contents") ;;
+      render) packaged=$(cat "$work/tiltwriter-render.contents") ;;
+    esac
+    packaged=$(grep -v '^d' <<<"$packaged" | sed 's/^.* \(\.\/[^ ]*\)\( -> .*\)\?$/\1/' |
+               grep -v '^\./usr/share/doc/\|^\./usr/share/lintian/' | sort)
+    if [ "$listed" != "$packaged" ]; then
+      fail "cmake --install ${args[*]} and the packages differ (< installed only, > packaged only):"
+      diff <(echo "$listed") <(echo "$packaged") | grep '^[<>]' >&2
+    fi
+  done
 }
 
 # Who the maintainer is: DEBFULLNAME and DEBEMAIL (the address alone, or with the name in it), or

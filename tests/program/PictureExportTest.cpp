@@ -5,6 +5,7 @@
 #include "ShownPixels.h"
 #include "TestPlatform.h"
 #include "Unit1.h"
+#include "WriteFaults.h"
 #include "app/Application.h"
 #include "controls/qt/PictureExport.h"
 #include "controls/qt/QtBridge.h"
@@ -33,6 +34,8 @@
 #include <optional>
 #include <string>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -284,32 +287,105 @@ INSTANTIATE_TEST_SUITE_P(Answers, PictureReplaceTest,
                          ::testing::Values(ReplaceCase{"yes_replaces", IDYES, true}, ReplaceCase{"no_keeps_the_old_file", IDNO, false}),
                          [](const auto &info) { return std::string(info.param.Name); });
 
-TEST_F(PictureExportTest, AFolderThatCannotBeWrittenGivesOneErrorBoxAndKeepsTheOldFile) {
+// Saves that meet a fault of the file system. Each row makes its fault in the test's folder and
+// names the file the user picks there; the save gives the box it should (or none), leaves the
+// folder as it should, and the window goes on: the next press draws.
+enum class Kind { File, Pipe, Link };
+
+struct SaveFault {
+    const char *Name;
+    tw::test::WriteFault Fault;
+    // Runs just before the save and is undone just after it: what the saving process is under.
+    std::function<void()> During;
+    std::function<void()> After;
+    int Error;                      // the system's reason at the end of the error box, or 0
+    const char *Reason;             // else the program's own reason, or null for a save that succeeds
+    QStringList Left;               // what the folder holds afterwards, hidden files too
+    const char *Kept;               // the file the old picture stays in, or null
+    const char *Written = nullptr;  // the file that gets the picture, or null
+    Kind Picked = Kind::File;       // what the name the user picked is afterwards
+};
+
+void PrintTo(const SaveFault &c, std::ostream *os) { *os << c.Name; }
+
+// The superuser writes anywhere: file access is checked as an ordinary user while saving.
+void AsOrdinaryUser() {
+    if (::geteuid() == 0) ::setfsuid(65534);
+}
+void AsItself() {
+    if (::geteuid() == 0) ::setfsuid(0);
+}
+
+// Half the picture's file: the save stops halfway, while what the file dialog writes of its own
+// (its settings, a few hundred bytes) still fits.
+rlim_t sizeLimit = 0;
+void UnderASizeLimit() {
+    const rlimit limit{sizeLimit, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+void WithoutASizeLimit() {
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
+using tw::test::WriteFault;
+
+const SaveFault kSaveFaults[] = {
+    {"full_disk", WriteFault::FullDisk, {}, {}, ENOSPC, nullptr, {"old.png"}, "disk/old.png"},
+    {"file_size_limit", WriteFault::FileSizeLimit, UnderASizeLimit, WithoutASizeLimit, EFBIG, nullptr, {"old.png"}, "old.png"},
+    {"named_pipe_nobody_reads", WriteFault::UnreadPipe, {}, {}, 0, "no program is reading from the pipe", {"pipe.png"},
+     nullptr, nullptr, Kind::Pipe},
+    {"dangling_link_gets_the_file_it_names", WriteFault::DanglingLink, {}, {}, 0, nullptr, {"link.png", "new.png"},
+     nullptr, "new.png", Kind::Link},
+    {"read_only_file", WriteFault::ReadOnlyFile, AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
+    {"read_only_folder", WriteFault::ReadOnlyFolder, AsOrdinaryUser, AsItself, EACCES, nullptr, {"old.png"}, "old.png"},
+};
+
+class PictureSaveFaultTest : public PictureExportTest, public ::testing::WithParamInterface<SaveFault> {
+protected:
+    QTemporaryDir folder_;
+};
+
+TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
+    const SaveFault &c = GetParam();
     Boxes().AnswerQuestionsWith(IDYES);
     PressAt(2, clRed, clWhite);
-    QTemporaryDir folder;
-    const QString file = folder.filePath("old.png");
-    ASSERT_TRUE(WriteOldFile(file));
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-    // The superuser writes anywhere: for the save, file access is checked as an ordinary user.
-    const bool root = ::geteuid() == 0;
-    WhenOpen<QFileDialog>([file, root](QFileDialog &dialog) {
-        if (root) ::setfsuid(65534);
+    const tw::test::FaultyFolder faulty(folder_.path().toStdString(), c.Fault);
+    if (faulty.Unavailable()) GTEST_SKIP() << faulty.Why();
+    ASSERT_FALSE(faulty.Name().empty()) << "the fault could not be made: " << faulty.Why();
+    const QString file = folder_.filePath(QString::fromStdString(faulty.Name()));
+    const QString inside = QFileInfo(file).absolutePath();
+    sizeLimit = tw::EncodePicture(Surface()).size() / 2;
+    WhenOpen<QFileDialog>([file, c](QFileDialog &dialog) {
+        if (c.During) c.During();
         TypeFileName(dialog, file);
     });
     Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
-    if (root) ::setfsuid(0);
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (c.After) c.After();
 
     const std::vector<ShownBox> errors = Boxes().Errors();
-    ASSERT_EQ(errors.size(), 1u);
-    // The reason in the user's language, as the system words it ("Permission denied." in English).
-    EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " +
-                                              QString::fromLocal8Bit(std::strerror(EACCES)) + "."));
-    EXPECT_EQ(ReadFile(file), "the old picture");
-    EXPECT_EQ(FilesIn(folder.path()), QStringList{"old.png"}) << "a temporary file was left behind";
+    if (c.Error == 0 && c.Reason == nullptr) {
+        EXPECT_TRUE(errors.empty()) << errors.front().Text;
+    } else {
+        // The system's reason in the user's language, as the system words it.
+        const QString reason = c.Error != 0 ? QString::fromLocal8Bit(std::strerror(c.Error)) : QString(c.Reason);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " + reason + "."));
+    }
+    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), tw::test::FaultyFolder::OldPicture);
+    if (c.Written != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Written)), Bytes(tw::EncodePicture(Surface())));
+    EXPECT_EQ(FilesIn(inside), c.Left) << "a temporary file was left behind, or a file replaced by another";
+    const QFileInfo picked(file);
+    const Kind kind = picked.isSymLink() ? Kind::Link : picked.isFile() ? Kind::File : Kind::Pipe;
+    EXPECT_TRUE(kind == c.Picked) << "the file the user picked was replaced by one of another kind";
+
+    // The window still answers: the next press draws.
+    PressAt(4, clYellow, clNavy);
+    EXPECT_EQ(DifferingPixels(Surface(), *ExpectedPress(DefaultString, 90, clYellow, clNavy)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, PictureSaveFaultTest, ::testing::ValuesIn(kSaveFaults),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(PictureExportTest, LeavingTheDialogSavesNothing) {
     PressAt(0, clBlack, clWhite);
@@ -356,6 +432,13 @@ const NameCase kNames[] = {
 
 INSTANTIATE_TEST_SUITE_P(Names, PictureFileNameTest, ::testing::ValuesIn(kNames),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(PictureFileTest, TheStringChunkHoldsAllTheStringAlsoPastANul) {
+    Surface surface;
+    Press(surface.bitmap, 30, clBlack, clWhite, AnsiString("ab\0cd", 5));
+    const QByteArray png = Bytes(tw::EncodePicture(surface.bitmap));
+    EXPECT_EQ(QImage::fromData(png, "PNG").text("String"), QString::fromUtf8("ab\uFFFDcd"));
+}
 
 TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
     Surface surface;

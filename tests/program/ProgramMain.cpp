@@ -2,6 +2,7 @@
 // widgets on Qt's offscreen platform, on a screen of a given size, with the application object
 // made as the program's start-up makes it and every message box recorded instead of shown.
 #include "MessageBoxes.h"
+#include "WriteFaults.h"
 #include "TestPlatform.h"
 #include "TestWorld.h"
 #include "app/Application.h"
@@ -11,6 +12,9 @@
 
 int main(int argc, char **argv) {
     tw::test::TestWorld world;
+    // Before any thread starts: the full disks of the write tests are mounted for this process
+    // alone.
+    tw::test::OwnMountPoints();
     tw::test::GiveTheOffscreenScreen();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qt(argc, argv);

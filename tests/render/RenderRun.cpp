@@ -13,6 +13,7 @@ RenderRun Render(const QStringList &arguments, const RenderInput &input) {
     launch.OutputFile = input.StdoutFile.toStdString();
     launch.WorkingDirectory = input.WorkingDirectory.toStdString();
     launch.InChild = input.Modify;
+    for (const QString &setting : input.Environment) launch.Environment.push_back(setting.toStdString());
     const tw::test::Outcome outcome = tw::test::Run(launch, 120);
     RenderRun run;
     run.Status = outcome.Status;

@@ -20,6 +20,7 @@ struct RenderInput {
     QString StdoutFile = {};            // where standard output goes; empty: read back
     QString Program = RENDER_EXE;
     QString WorkingDirectory = {};      // empty: the test's own
+    QStringList Environment = {};       // NAME=value settings on top of the test fonts' (which they may replace)
 };
 
 RenderRun Render(const QStringList &arguments, const RenderInput &input = {});

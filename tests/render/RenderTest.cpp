@@ -6,6 +6,7 @@
 #include "Press.h"
 #include "ShownPixels.h"
 #include "Unit1.h"
+#include "WriteFaults.h"
 #include "app/Application.h"
 #include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -199,7 +202,11 @@ const BadCommandLine kBadCommandLines[] = {
     {"nothing_at_all", {}, "missing --text"},
     {"no_angle", {"--text", "a", "-o", "OUT"}, "missing --angle"},
     {"no_output", {"--text", "a", "--angle", "0"}, "missing -o"},
-    {"unknown_option", {"--text", "a", "--angle", "0", "--size", "12", "-o", "OUT"}, "unknown option --size"},
+    {"unknown_option", {"--text", "a", "--angle", "0", "--size", "12", "-o", "OUT"}, "unknown option '--size'"},
+    {"unknown_option_with_a_newline_and_an_escape", {"--text", "a", "--angle", "0", "--x\n\x1b[2J", "-o", "OUT"},
+     "unknown option '--x\\n\\x1b[2J'"},
+    {"stray_argument_with_a_newline", {"--text", "a", "--angle", "0", "two\nlines", "-o", "OUT"},
+     "unexpected argument 'two\\nlines'"},
     {"stray_argument", {"--text", "a", "--angle", "0", "extra", "-o", "OUT"}, "unexpected argument 'extra'"},
     {"value_missing_at_the_end", {"--text", "a", "-o", "OUT", "--angle"}, "--angle needs a value"},
     {"fractional_angle", {"--text", "a", "--angle", "45.5", "-o", "OUT"}, "'45.5' is not an integer"},
@@ -224,18 +231,90 @@ TEST(RenderTest, TextThatIsNotUtf8IsABadCommandLine) {
     EXPECT_EQ(run.Err, "tiltwriter-render: the text of --text is not UTF-8 (byte 3)\n");
 }
 
-// What a failed write leaves: the old file as it was, and no other file beside it.
-class RenderWriteFailureTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        old_ = folder_.filePath("old.png");
-        QFile file(old_);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the old picture");
-    }
-    void TearDown() override { QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+// The font error names the face asked for, 標楷體, which the drawing core holds in code page 950:
+// on standard error it is in the character set of the user's locale.
+struct TerminalCase {
+    const char *Name;
+    const char *Locale;
+    QByteArray FaceName; // as the locale's character set writes 標楷體
+};
 
+void PrintTo(const TerminalCase &c, std::ostream *os) { *os << c.Name; }
+
+class RenderFontErrorTest : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(RenderFontErrorTest, NamesTheFaceInTheTerminalsCharacterSet) {
+    const TerminalCase &c = GetParam();
+    QTemporaryDir world;
+    // No font at all, and the Traditional Chinese locale in Big5 made here, since few machines
+    // have it.
+    WriteFile(world.filePath("fonts.conf"), QString("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                                    "<fontconfig><cachedir>%1</cachedir></fontconfig>\n")
+                                                .arg(world.filePath("cache"))
+                                                .toUtf8());
+    if (QByteArray(c.Locale) == "zh_TW.BIG5") {
+        const tw::test::Outcome made =
+            tw::test::Run({{"localedef", "-i", "zh_TW", "-f", "BIG5", world.filePath("zh_TW.BIG5").toStdString()}, {}, {}}, 60);
+        ASSERT_EQ(made.Status, 0) << "localedef cannot make zh_TW.BIG5: " << made.Err;
+    }
+    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", world.filePath("out.png")},
+                                 {.Environment = {"FONTCONFIG_FILE=" + world.filePath("fonts.conf"), "LOCPATH=" + world.path(),
+                                                  QString("LC_ALL=") + c.Locale}});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "tiltwriter-render: cannot draw the picture: No TrueType font can draw the text: neither " + c.FaceName +
+                           " nor any other TrueType font is installed. The package fonts-arphic-ukai (or "
+                           "fonts-arphic-bkai00mp) provides the Kai face.\n");
+    EXPECT_FALSE(QFile::exists(world.filePath("out.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RenderFontErrorTest,
+                         ::testing::Values(TerminalCase{"utf8", "C.UTF-8", "\xE6\xA8\x99\xE6\xA5\xB7\xE9\xAB\x94"},
+                                           TerminalCase{"big5", "zh_TW.BIG5", "\xBC\xD0\xB7\xA2\xC5\xE9"},
+                                           TerminalCase{"ascii_holds_none_of_it", "C", "???"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// Writes that meet a fault of the file system. Each row makes its fault in the test's folder and
+// names the file -o writes; the run gives its status and line, and the folder holds what it should:
+// the old file as it was, nothing beside it.
+enum class Kind { File, Pipe, Link };
+
+struct WriteFaultCase {
+    const char *Name;
+    tw::test::WriteFault Fault;
+    std::function<void()> InChild;   // the state the program runs in (a file size limit)
+    bool Unprivileged;               // run as an ordinary user
+    int Status;
+    const char *Reason;              // the end of the line on standard error; null: no line
+    QStringList Left;                // what the folder of the file holds afterwards, hidden files too
+    const char *Kept;                // the file the old picture stays in, or null
+    const char *Written = nullptr;   // the file that gets the picture, or null
+    Kind Named = Kind::File;         // what the name given to -o is afterwards
+};
+
+void PrintTo(const WriteFaultCase &c, std::ostream *os) { *os << c.Name; }
+
+// The write stops after its first 256 bytes.
+void UnderASizeLimit() {
+    const rlimit limit{256, 256};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+using tw::test::WriteFault;
+
+const WriteFaultCase kWriteFaults[] = {
+    {"full_disk", WriteFault::FullDisk, {}, false, 1, "No space left on device", {"old.png"}, "disk/old.png"},
+    {"file_size_limit", WriteFault::FileSizeLimit, UnderASizeLimit, false, 1, "File too large", {"old.png"}, "old.png"},
+    {"named_pipe_nobody_reads", WriteFault::UnreadPipe, {}, false, 1, "no program is reading from the pipe", {"pipe.png"},
+     nullptr, nullptr, Kind::Pipe},
+    {"dangling_link_gets_the_file_it_names", WriteFault::DanglingLink, {}, false, 0, nullptr, {"link.png", "new.png"},
+     nullptr, "new.png", Kind::Link},
+    {"read_only_file", WriteFault::ReadOnlyFile, {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
+    {"read_only_folder", WriteFault::ReadOnlyFolder, {}, true, 1, "Permission denied", {"old.png"}, "old.png"},
+    {"missing_folder", WriteFault::MissingFolder, {}, false, 1, "No such file or directory", {"old.png"}, "old.png"},
+};
+
+class RenderWriteFaultTest : public ::testing::TestWithParam<WriteFaultCase> {
+protected:
     // Runs the program as an unprivileged user. That user must reach the program, and the build
     // may lie in a folder that only root may enter (a clone under /root): so it runs a copy from a
     // folder that anyone may enter.
@@ -252,53 +331,51 @@ protected:
         return Render(arguments, {.Modify = AsUnprivileged, .Program = program});
     }
 
-    void ExpectOldFileAlone() {
-        EXPECT_EQ(ReadFile(old_), "the old picture");
-        EXPECT_EQ(FilesIn(folder_.path()), QStringList{"old.png"});
-    }
-
     QTemporaryDir folder_;
-    QString old_;
 };
 
-TEST_F(RenderWriteFailureTest, AFolderThatCannotBeWrittenGivesStatusOne) {
-    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                           QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    const RenderRun run = RenderUnprivileged({"--text", "a", "--angle", "0", "-o", old_});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
-    ExpectOldFileAlone();
+TEST_P(RenderWriteFaultTest, GivesItsStatusAndLeavesTheFolderAsItShould) {
+    const WriteFaultCase &c = GetParam();
+    ASSERT_TRUE(folder_.isValid());
+    const tw::test::FaultyFolder faulty(folder_.path().toStdString(), c.Fault);
+    if (faulty.Unavailable()) GTEST_SKIP() << faulty.Why();
+    ASSERT_FALSE(faulty.Name().empty()) << "the fault could not be made: " << faulty.Why();
+    const QString file = folder_.filePath(QString::fromStdString(faulty.Name()));
+    const QStringList arguments{"--text", "a", "--angle", "0", "-o", file};
+    const RenderRun run = c.Unprivileged ? RenderUnprivileged(arguments) : Render(arguments, {.Modify = c.InChild});
+    EXPECT_EQ(run.Status, c.Status);
+    // Its own lines: under a file size limit fontconfig may also say that it cannot keep its cache.
+    QList<QByteArray> said;
+    for (const QByteArray &line : run.Err.split('\n'))
+        if (line.startsWith("tiltwriter-render: ")) said << line;
+    if (c.Reason == nullptr)
+        EXPECT_TRUE(said.isEmpty()) << run.Err.toStdString();
+    else
+        EXPECT_EQ(said, QList<QByteArray>{("tiltwriter-render: cannot write the picture to " + file + ": " + c.Reason).toUtf8()});
+    if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), tw::test::FaultyFolder::OldPicture);
+    if (c.Written != nullptr) EXPECT_EQ(QImage::fromData(ReadFile(folder_.filePath(c.Written)), "PNG").size(), QSize(413, 413));
+    const QString inside = QFileInfo(file).absolutePath();
+    EXPECT_EQ(FilesIn(QDir(inside).exists() ? inside : folder_.path()), c.Left) << "a temporary file was left, or a file replaced";
+    const QFileInfo named(file);
+    if (named.exists() || named.isSymLink()) {
+        const Kind kind = named.isSymLink() ? Kind::Link : named.isFile() ? Kind::File : Kind::Pipe;
+        EXPECT_TRUE(kind == c.Named) << "the name given to -o now names a file of another kind";
+    }
 }
 
-TEST_F(RenderWriteFailureTest, AFileThatMayNotBeWrittenIsNotReplaced) {
-    ASSERT_TRUE(QFile::setPermissions(old_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
-    const RenderRun run = RenderUnprivileged({"--text", "a", "--angle", "0", "-o", old_});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, ("tiltwriter-render: cannot write the picture to " + old_ + ": Permission denied\n").toUtf8());
-    ExpectOldFileAlone();
+INSTANTIATE_TEST_SUITE_P(Faults, RenderWriteFaultTest, ::testing::ValuesIn(kWriteFaults),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(RenderTest, HelpAndVersionThatCannotBeWrittenSaySo) {
+    for (const char *option : {"--help", "--version"}) {
+        const RenderRun run = Render({option}, {.StdoutFile = "/dev/full"});
+        EXPECT_EQ(run.Status, 1) << option;
+        EXPECT_EQ(run.Err, QByteArray("tiltwriter-render: cannot write the ") + (option == std::string("--help") ? "help" : "version") +
+                               " to standard output: No space left on device\n");
+    }
 }
 
-TEST_F(RenderWriteFailureTest, RunningOutOfRoomHalfwayLeavesTheOldFile) {
-    // A file size limit stops the write after its first 256 bytes, as a full disk does.
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", old_}, {.Modify = [] {
-        const rlimit limit{256, 256};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_TRUE(run.Err.contains("File too large")) << run.Err.toStdString();
-    ExpectOldFileAlone();
-}
-
-TEST_F(RenderWriteFailureTest, AMissingFolderGivesStatusOne) {
-    const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", folder_.filePath("no/such/folder.png")});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_TRUE(run.Err.contains("No such file or directory")) << run.Err.toStdString();
-    ExpectOldFileAlone();
-}
-
-TEST_F(RenderWriteFailureTest, AFullStandardOutputGivesStatusOne) {
+TEST(RenderTest, AFullStandardOutputGivesStatusOne) {
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", "-"}, {.StdoutFile = "/dev/full"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "tiltwriter-render: cannot write the picture to standard output: No space left on device\n");

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
-XDisplay::XDisplay(int width, int height) {
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+XDisplay::XDisplay(int width, int height, int depth) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     // The server writes its display number into the pipe's end it inherits.

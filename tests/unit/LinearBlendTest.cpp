@@ -63,7 +63,8 @@ TEST(LinearBlend, MixesTheColoursInLinearLightAtEveryCoverage) {
                 coverage.push_back(std::uint8_t(a));
                 row.push_back(ground);
             }
-            tw::CoverageBlender blender(text);
+            tw::BlendRamps ramps;
+            tw::CoverageBlender blender(text, ramps);
             blender.Row(row.data(), coverage.data(), long(row.size()));
             for (std::size_t i = mixedRow ? 1 : 0; i < row.size(); i += mixedRow ? 2 : 1) {
                 const int a = coverage[i];
@@ -87,7 +88,8 @@ TEST(LinearBlend, MixesTheColoursInLinearLightAtEveryCoverage) {
 TEST(LinearBlend, HalfCoverageOfBlackOnWhiteLeavesHalfTheLight) {
     std::uint32_t pixel = 0xFFFFFFFFu;
     const std::uint8_t half = 128;
-    tw::CoverageBlender(0xFF000000u).Row(&pixel, &half, 1);
+    tw::BlendRamps ramps;
+    tw::CoverageBlender(0xFF000000u, ramps).Row(&pixel, &half, 1);
     // 127/255 of white's light is sRGB 187; a blend of the sRGB values would give 127.
     EXPECT_EQ(pixel, 0xFFBBBBBBu);
 }

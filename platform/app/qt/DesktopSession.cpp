@@ -1,22 +1,32 @@
 #include "DesktopSession.h"
 #include "app/Shell.h"
 
+#include "win32/WinUser.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace tw {
 
@@ -30,8 +40,29 @@ struct Buffered {
 QList<Buffered> *startupMessages = nullptr;
 std::string programName = "Tiltwriter";
 bool displayNamed = false;
+int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t endingSignal = 0;
 bool toolkitLeftStanding = false;
 QtMessageHandler previousHandler = nullptr;
+
+// Ends the process as a display that cannot be opened does: one line on standard error, status 1.
+[[noreturn]] void EndWithoutWindow(const std::string &line) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), line.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Whether the fonts the toolkit reads hold a single font file: without one it draws every
+// character, its own buttons' included, as an empty box.
+bool ToolkitHasFonts() {
+    FcConfig *config = FcConfigGetCurrent();
+    if (config == nullptr) return false;
+    for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet *fonts = FcConfigGetFonts(config, set);
+        if (fonts != nullptr && fonts->nfont > 0) return true;
+    }
+    return false;
+}
 
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type != QtFatalMsg) {
@@ -48,9 +79,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const
         QString reason = startupMessages->isEmpty() ? message : startupMessages->first().message;
         line = "cannot open a display: " + reason.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
     }
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), line.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
+    EndWithoutWindow(line);
 }
 
 bool Set(const char *name) {
@@ -119,6 +148,23 @@ protected:
     }
 };
 
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Only what is safe in a signal handler: the loop hears of the signal through the pipe. A second
+// signal, while the program is still ending after the first, ends it at once.
+void OnEndingSignal(int signal) {
+    if (endingSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    endingSignal = signal;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
 } // namespace
 
 DisplayOpening::DisplayOpening(int argc, char **argv) {
@@ -161,11 +207,42 @@ void DisplayOpening::Opened() {
     QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
+void RefuseDisplayWithoutWindow() {
+    // The toolkit paints widgets only in 15-bit colour or more; on fewer it paints nothing, or
+    // crashes in the middle of painting a text field.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr && screen->depth() < 15)
+        EndWithoutWindow("cannot draw on the display: it shows " + std::to_string(screen->depth()) +
+                         "-bit colour, and the window needs 15-bit colour or more");
+    if (!ToolkitHasFonts())
+        EndWithoutWindow("no font is installed, so the window cannot show any text: install one (the package "
+                         "fonts-arphic-ukai provides the Kai face the program draws with)");
+}
+
 std::unique_ptr<QObject> KeepFixedSizes() {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
     auto keeper = std::make_unique<FixedSizeKeeper>();
     qApp->installEventFilter(keeper.get());
     return keeper;
+}
+
+std::unique_ptr<QObject> EndOnSignals() {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        // As closing the main window does, and every dialog or box open over it closes too.
+        PostQuitMessage(0);
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : EndingSignals) ::sigaction(signal, &action, nullptr);
+    return notifier;
 }
 
 bool ToolkitHangsWhenDestroyed() {
@@ -175,6 +252,13 @@ bool ToolkitHangsWhenDestroyed() {
 void LeaveToolkitStanding() { toolkitLeftStanding = true; }
 
 int EndProcess(int status) {
+    if (endingSignal != 0) {
+        // Everything is taken down: now the process ends by the signal, as whoever sent it expects.
+        std::fflush(nullptr);
+        std::signal(endingSignal, SIG_DFL);
+        std::raise(endingSignal);
+        return 128 + endingSignal;
+    }
     if (!toolkitLeftStanding) return status;
     std::fflush(nullptr);
     std::_Exit(status);

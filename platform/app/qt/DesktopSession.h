@@ -25,6 +25,16 @@ public:
     void Opened();
 };
 
+// Once the display is open: a display or a toolkit on which the window could show nothing ends the
+// process the same way, one line and status 1: a screen of fewer than 15 bits of colour, or not a
+// single font for the toolkit to draw text with.
+void RefuseDisplayWithoutWindow();
+
+// While the returned object lives, SIGTERM, SIGHUP and SIGINT end the program as closing its main
+// window does, every box and dialog over it closing too, so that the program takes down what it
+// made (the folder of a dragged picture's file); EndProcess then ends the process by the signal.
+std::unique_ptr<QObject> EndOnSignals();
+
 // On Wayland, where the window decorations of the toolkit offer Maximise on every window and a
 // compositor may insist on the maximised size, a window of fixed size (minimum = maximum) that is
 // maximised gets back its size at once; the returned object does that until it is freed.

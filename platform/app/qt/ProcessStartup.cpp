@@ -37,12 +37,15 @@ protected:
 } // namespace
 
 // In the Qt backend: device pixels (the toolkit's own scaling off), the toolkit's application on
-// its display (see DisplayOpening), the guard of fixed window sizes on Wayland, and the watcher
-// of the desktop's palette.
+// its display (see DisplayOpening; a display or a toolkit the window could show nothing on ends
+// the process there, see RefuseDisplayWithoutWindow), the guard of fixed window sizes on Wayland,
+// the ending of the program on SIGTERM, SIGHUP and SIGINT (EndOnSignals), and the watcher of the
+// desktop's palette.
 struct ProcessStartup::Toolkit {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<QObject> paletteWatcher;
     std::unique_ptr<QObject> fixedSizes;
+    std::unique_ptr<QObject> endOnSignals;
 };
 
 ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings) : toolkit_(std::make_unique<Toolkit>()) {
@@ -55,7 +58,9 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
         toolkit_->app = std::make_unique<ToolkitApplication>(argc, argv);
         opening.Opened();
     }
+    RefuseDisplayWithoutWindow();
     toolkit_->fixedSizes = KeepFixedSizes();
+    toolkit_->endOnSignals = EndOnSignals();
     QApplication::setQuitOnLastWindowClosed(false);
     if (settings.PixelsPerInch <= 0)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -75,6 +80,7 @@ ProcessStartup::~ProcessStartup() {
     toolkit_->app->removeEventFilter(toolkit_->paletteWatcher.get());
     toolkit_->paletteWatcher.reset();
     toolkit_->fixedSizes.reset();
+    toolkit_->endOnSignals.reset();
     platform_.reset();
     if (ToolkitHangsWhenDestroyed()) {
         // Left standing; EndProcess ends the process without it.

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +24,30 @@ namespace tw {
 
 namespace {
 
-// How many characters a change from one text to the other removed and inserted.
+// How many characters the text holds as the user counts them: a character outside the Basic
+// Multilingual Plane (an emoji, a rare ideograph) is one, though it takes two UTF-16 units.
+qsizetype Characters(QStringView text) {
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) --count;
+    return count;
+}
+
+// Whether the line edit takes the key's text as typed text, as it decides that: printable text
+// (or a format character such as a zero-width joiner), not with Ctrl alone or Ctrl+Shift, which
+// are its own shortcuts.
+bool TypesText(const QKeyEvent &event) {
+    const QString text = event.text();
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format) return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+           (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+// How many UTF-16 units a change from one text to the other removed and inserted.
 int ChangedLength(const QString &before, const QString &after) {
     const auto shorter = std::min(before.size(), after.size());
     qsizetype prefix = 0;
@@ -54,15 +78,36 @@ protected:
         if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) selectAll();
     }
 
-    // The ways of pasting are checked before the line edit takes the text, so that a refused
-    // paste of a long text never costs its layout.
+    // The ways of pasting and typing are checked before the line edit takes the text, so that a
+    // refused paste of a long text never costs its layout, and a refused change never reaches the
+    // line edit: its text and its undo history stay exactly as they were.
     void keyPressEvent(QKeyEvent *event) override {
         if (event == QKeySequence::Paste && !isReadOnly()) {
             event->accept();
             Paste();
             return;
         }
+        if (!isReadOnly() && TypesText(*event) && !Fits(event->text(), selectedText())) {
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override {
+        if (!isReadOnly() && !event->commitString().isEmpty()) {
+            QString replaced = selectedText();
+            if (replaced.isEmpty() && event->replacementLength() > 0)
+                replaced = text().mid(cursorPosition() + event->replacementStart(), event->replacementLength());
+            if (!Fits(event->commitString(), replaced)) {
+                // The composition ends without its text, as if it had been cancelled.
+                QInputMethodEvent cancelled;
+                QLineEdit::inputMethodEvent(&cancelled);
+                event->accept();
+                return;
+            }
+        }
+        QLineEdit::inputMethodEvent(event);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override {
@@ -75,7 +120,7 @@ protected:
 
     void dropEvent(QDropEvent *event) override {
         const bool moveWithin = event->source() == this && event->dropAction() == Qt::MoveAction;
-        if (!moveWithin && event->mimeData() != nullptr && !Fits(event->mimeData()->text(), 0)) {
+        if (!moveWithin && event->mimeData() != nullptr && !Fits(event->mimeData()->text(), QString())) {
             event->ignore();
             return;
         }
@@ -101,26 +146,33 @@ private:
     void Paste() {
         const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
         if (text.isEmpty() && !hasSelectedText()) return;
-        if (Fits(text, static_cast<int>(selectedText().size()))) insert(text);
+        const QString replaced = selectedText();
+        if (!Fits(text, replaced)) return;
+        const QString before = this->text();
+        insert(text);
+        // The line edit records every character removed and inserted, also where the text ends
+        // up the same; a change of the text is counted where it is announced.
+        if (this->text() == before) Record(static_cast<int>(replaced.size() + text.size()));
     }
 
-    bool Fits(QClipboard::Mode mode) {
-        const QString text = QApplication::clipboard()->text(mode);
-        return Fits(text, static_cast<int>(selectedText().size()));
-    }
+    bool Fits(QClipboard::Mode mode) { return Fits(QApplication::clipboard()->text(mode), selectedText()); }
 
-    // Whether inserting text in place of `replaced` characters keeps the line within the limit.
-    bool Fits(const QString &inserted, int replaced) {
-        const qsizetype current = this->text().size();
-        const qsizetype after = current - replaced + inserted.size();
-        if (after <= TEdit::MaxInputLength || after <= current) {
-            // The line edit records every character removed and inserted, even where the text
-            // ends up the same.
-            changed_ += replaced + static_cast<int>(inserted.size());
-            return true;
-        }
+    // Whether inserting text in place of the replaced text keeps the line within the limit.
+    bool Fits(const QString &inserted, const QString &replaced) {
+        const qsizetype current = Characters(this->text());
+        const qsizetype after = current - Characters(replaced) + Characters(inserted);
+        if (after <= TEdit::MaxInputLength || after <= current) return true;
         Refuse(after);
         return false;
+    }
+
+    // Counts changes the undo history has recorded; once they pass the budget, it is dropped.
+    void Record(int changed) {
+        changed_ += changed;
+        if (changed_ > TEdit::UndoBudget && !dropUndoQueued_) {
+            dropUndoQueued_ = true;
+            QTimer::singleShot(0, this, [this] { DropUndoHistory(); });
+        }
     }
 
     static void Refuse(qsizetype length) {
@@ -129,27 +181,24 @@ private:
             " characters, and the change would make it " + std::to_string(length) + ".")));
     }
 
-    // Every other way in (an input method, a typed key, assistive technology) is checked here:
-    // a change that grows the line beyond the limit is undone at once.
+    // Every other way in (assistive technology, whatever the checks above do not foresee) is
+    // checked here: a change that grows the line beyond the limit is undone at once.
     void TextChanged(const QString &text) {
         if (inside_) {
             shown_ = text;
             return;
         }
-        if (text.size() > TEdit::MaxInputLength && text.size() > shown_.size()) {
+        const qsizetype characters = Characters(text);
+        if (characters > TEdit::MaxInputLength && characters > Characters(shown_)) {
             const int cursor = std::clamp(cursorPosition() - static_cast<int>(text.size() - shown_.size()), 0,
                                           static_cast<int>(shown_.size()));
             Replace(shown_);
             setCursorPosition(cursor);
-            Refuse(text.size());
+            Refuse(characters);
             return;
         }
-        changed_ += ChangedLength(shown_, text);
+        Record(ChangedLength(shown_, text));
         shown_ = text;
-        if (changed_ > TEdit::UndoBudget && !dropUndoQueued_) {
-            dropUndoQueued_ = true;
-            QTimer::singleShot(0, this, [this] { DropUndoHistory(); });
-        }
     }
 
     // Setting the text anew is the only way the line edit offers to forget its undo history.
