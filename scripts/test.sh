@@ -18,20 +18,20 @@ before=$(mktemp)
 # which the build writes, is left out.
 repo=$(pwd -P)
 entries() {
-  # A folder that is not there (no X server has run yet on a fresh machine) lists nothing.
-  { find /tmp /tmp/.X11-unix -mindepth 1 -maxdepth 1 || true
+  # A folder that is not there lists nothing.
+  { find /tmp -mindepth 1 -maxdepth 1 || true
     find "$HOME" -mindepth 1 -maxdepth 3 -path "$repo" -prune -o -print || true
   } 2>/dev/null | sort
 }
 # Whether an entry belongs to something still running: a test folder of a running process (its
-# pid is in its name) or an X server's lock and socket.
+# pid is in its name) or a running X server's lock. (A server's socket is no one's to tell: an X
+# server killed at once leaves it beside its lock, which is what is looked at.)
 in_use() {
   local name pid
   name=$(basename "$1")
   case "$name" in
     tiltwriter-*[0-9].*) pid=${name%.*}; pid=${pid##*-} ;;
     .X[0-9]*-lock) pid=$(tr -dc 0-9 < "$1" 2>/dev/null) ;;
-    X[0-9]*) pid=$(tr -dc 0-9 < "/tmp/.${name}-lock" 2>/dev/null) ;;
     *) return 1 ;;
   esac
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
@@ -39,7 +39,7 @@ in_use() {
 # What the tests and the programs they start (the program, Qt, Xvfb, weston, a session bus and
 # the accessibility bus, fontconfig, the packaging tools) name what they write; other new entries
 # are another program's, on a machine where others run at the same time.
-ours='tiltwriter|Tiltwriter|QtProject|runtime-|\.X[0-9]+-lock|X11-unix/X[0-9]|dbus|at-spi|dconf|fontconfig|weston|wayland|xdg|lintian|appstream|mesa'
+ours='tiltwriter|Tiltwriter|QtProject|runtime-|\.X[0-9]+-lock|dbus|at-spi|dconf|fontconfig|weston|wayland|xdg|lintian|appstream|mesa'
 leftovers() {
   local path counted=0
   rmdir "$tmp" 2>/dev/null || { echo "left in the run's temporary folder:"; find "$tmp" -mindepth 1 | sed 's/^/  /'; counted=1; }

@@ -135,9 +135,11 @@ const std::vector<std::string> &TestFontFiles() {
 TestWorld::TestWorld() : owner_(getpid()) {
     // Short, for the sockets made in it: a socket's path holds at most 107 bytes.
     const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tiltwriter-" + std::to_string(owner_) + ".XXXXXX";
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tiltwriter-" +
+                          std::to_string(owner_) + ".XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a folder for the test's world from " + pattern);
     root_ = pattern;
+    RemoveWhenTheTestEnds(root_);
     const fs::path root(root_);
 
     UnsetTheMachinesSession();
@@ -151,7 +153,6 @@ TestWorld::TestWorld() : owner_(getpid()) {
     fs::permissions(root / "cache", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, error);
     MakeFolder(root / "cache" / "fontconfig", fs::perms::all | fs::perms::sticky_bit);
     WriteFontConfiguration(root);
-    RemoveWhenTheTestEnds(root_);
 
     Set("HOME", root / "home");
     Set("XDG_CONFIG_HOME", root / "config");
