@@ -7,7 +7,7 @@
 #include "app/ProcessStartup.h"
 #include "app/Shell.h"
 #include "controls/HandlerGuard.h"
-#include "win32/PlatformContext.h"
+#include "graphics/PlatformContext.h"
 
 #include "NativeShell.h"
 #include "controls/win32/NativeControls.h"
