@@ -2,6 +2,8 @@
 
 #include "WideText.h"
 
+#include "runtime/Translation.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -580,8 +582,8 @@ bool ImageWindow::Message(UINT message, WPARAM, LPARAM lParam, LRESULT &result) 
             ClientToScreen(Handle(), &at);
         }
         HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(Command::Copy), L"&Copy Picture\tCtrl+Shift+C");
-        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(Command::Save), L"&Save Picture As\u2026\tCtrl+S");
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(Command::Copy), (FromUtf8(Tr("Copy Picture")) + L"\tCtrl+Shift+C").c_str());
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(Command::Save), (FromUtf8(Tr("Save Picture As…")) + L"\tCtrl+S").c_str());
         const UINT chosen = static_cast<UINT>(
             TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, Handle(), nullptr));
         DestroyMenu(menu);

@@ -4,6 +4,7 @@
 #include "graphics/TBitmap.h"
 #include "runtime/Exception.h"
 #include "runtime/Files.h"
+#include "runtime/Translation.h"
 
 #include "WideText.h"
 
@@ -66,7 +67,7 @@ std::wstring OfferedName(const TBitmap &picture) {
 void CopyPicture(HWND owner, const TBitmap &picture) {
     const std::vector<unsigned char> png = EncodePicture(picture);
     const std::vector<unsigned char> dib = PackedBitmap(picture);
-    if (!OpenClipboard(owner)) throw Exception("The picture could not be copied: the clipboard is in use.");
+    if (!OpenClipboard(owner)) throw Exception(AnsiTr("The picture could not be copied: the clipboard is in use."));
     EmptyClipboard();
     bool placed = false;
     if (HGLOBAL memory = Global(png.data(), png.size())) {
@@ -78,7 +79,7 @@ void CopyPicture(HWND owner, const TBitmap &picture) {
         else GlobalFree(memory);
     }
     CloseClipboard();
-    if (!placed) throw Exception("The picture could not be copied: the clipboard took nothing.");
+    if (!placed) throw Exception(AnsiTr("The picture could not be copied: the clipboard took nothing."));
 }
 
 void SavePictureAs(HWND owner, const TBitmap &picture) {
@@ -87,19 +88,24 @@ void SavePictureAs(HWND owner, const TBitmap &picture) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = L"PNG image (*.png)\0*.png\0";
+    // The filter is pairs of a name and a pattern, each ended by a NUL, and one more NUL at the end.
+    std::wstring filter = FromUtf8(Tr("PNG image (*.png)"));
+    filter.append(1, L'\0').append(L"*.png").append(2, L'\0');
+    const std::wstring title = FromUtf8(Tr("Save Picture As"));
+    dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrDefExt = L"png";
-    dialog.lpstrTitle = L"Save Picture As";
+    dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY | OFN_EXPLORER;
     if (!GetSaveFileNameW(&dialog)) {
-        if (CommDlgExtendedError() != 0) throw Exception("The Save As dialog could not be opened.");
+        if (CommDlgExtendedError() != 0) throw Exception(AnsiTr("The Save As dialog could not be opened."));
         return;
     }
     file.resize(wcslen(file.c_str()));
     const Status written = WriteFileAtomically(ToUtf8(file), EncodePicture(picture));
-    if (!written) throw Exception("The picture could not be saved as \"" + Narrow(file) + "\": " + written.Message() + ".");
+    if (!written)
+        throw Exception(FormatText(AnsiTr("The picture could not be saved as \"%1\": %2."), {Narrow(file), written.Message()}));
 }
 
 } // namespace tw::win32

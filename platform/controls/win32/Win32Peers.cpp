@@ -4,6 +4,7 @@
 #include "controls/HandlerGuard.h"
 #include "controls/TEdit.h"
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "graphics/TColor.h"
@@ -112,9 +113,9 @@ public:
     explicit EditPeerImpl(EditEvents &sink) : Win32Peer(std::make_unique<EditWindow>(TEdit::MaxInputLength), &sink) {
         Native().OnChange = [this] { Tell([this](EditEvents &s) { s.TextChanged(Native().GetText()); }); };
         Native().OnRefused = [](std::size_t length) {
-            ReportWhenUnwound(std::make_exception_ptr(Exception("The text is too long: this field holds at most " +
-                                                                std::to_string(TEdit::MaxInputLength) + " characters, and the change would make it " +
-                                                                std::to_string(length) + ".")));
+            ReportWhenUnwound(std::make_exception_ptr(Exception(FormatText(
+                AnsiTr("The text is too long: this field holds at most %1 characters, and the change would make it %2."),
+                {std::to_string(TEdit::MaxInputLength), std::to_string(length)}))));
         };
     }
     void SetText(const AnsiString &text) override { Native().SetText(text); }
