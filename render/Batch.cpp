@@ -1,6 +1,7 @@
 #include "Batch.h"
 
 #include "Utf8.h"
+#include "runtime/Translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,26 +63,28 @@ std::optional<PictureRequest> ParseBatchLine(std::string_view line, const Pictur
         std::string what = e.what();
         if (const std::size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
         if (what.rfind("parse error at line 1, ", 0) == 0) what.erase(0, std::string("parse error at line 1, ").size());
-        error = "not JSON: " + Plain(what);
+        // TRANSLATORS: %1 is the JSON reader's own English reason.
+        error = FormatText(Tr("not JSON: %1"), {Plain(what)});
         return std::nullopt;
     }
     if (!object.is_object()) {
-        error = "not a JSON object: a picture is {\"text\": ..., \"angle\": ..., \"output\": ...}";
+        error = Tr("not a JSON object: a picture is {\"text\": ..., \"angle\": ..., \"output\": ...}");
         return std::nullopt;
     }
     PictureRequest request = defaults;
     const auto fail = [&](const std::string &key, const std::string &what) {
-        error = "\"" + key + "\" " + what;
+        // TRANSLATORS: %1 is a field's name, %2 what is wrong with it ("is not a string").
+        error = FormatText(Tr("\"%1\" %2"), {key, what});
         return std::nullopt;
     };
     for (const auto &[key, value] : object.items()) {
         const bool text = key == "text" || key == "color" || key == "background" || key == "font" || key == "output";
         const bool number = key == "angle" || key == "scale" || key == "point_size";
         if (!text && !number)
-            return fail(Plain(key), "is not a field of a picture (text, angle, color, background, scale, font, "
-                                    "point_size, output)");
-        if (text && !value.is_string()) return fail(key, "is not a string");
-        if (number && !value.is_number()) return fail(key, "is not a number");
+            return fail(Plain(key), Tr("is not a field of a picture (text, angle, color, background, scale, font, "
+                                       "point_size, output)"));
+        if (text && !value.is_string()) return fail(key, Tr("is not a string"));
+        if (number && !value.is_number()) return fail(key, Tr("is not a number"));
         std::string why;
         if (key == "text") {
             const std::optional<AnsiString> drawn = PictureText(value.get_ref<const std::string &>(), why);
@@ -95,23 +98,23 @@ std::optional<PictureRequest> ParseBatchLine(std::string_view line, const Pictur
             if (!CheckFontFamily(value.get_ref<const std::string &>(), why)) return fail(key, ": " + why);
             request.Font = value.get<std::string>();
         } else if (key == "output") {
-            if (value.get_ref<const std::string &>() == "-") return fail(key, "is - : a batch writes its pictures to files");
+            if (value.get_ref<const std::string &>() == "-") return fail(key, Tr("is - : a batch writes its pictures to files"));
             if (!CheckOutputName(value.get_ref<const std::string &>(), forcePng, why)) return fail(key, ": " + why);
             request.Output = value.get<std::string>();
         } else if (key == "angle") {
             const std::optional<int> escapement = EscapementOfJson(value);
-            if (!escapement) return fail(key, "is not an integer number of degrees");
+            if (!escapement) return fail(key, Tr("is not an integer number of degrees"));
             request.Escapement = *escapement;
         } else {
             const std::optional<long long> whole = WholeNumber(value);
-            if (!whole) return fail(key, "is not a whole number");
+            if (!whole) return fail(key, Tr("is not a whole number"));
             if (key == "scale" ? !CheckScale(*whole, why) : !CheckPointSize(*whole, why)) return fail(key, ": " + why);
             (key == "scale" ? request.Scale : request.PointSize.emplace()) = int(*whole);
         }
     }
-    if (!request.Text) return fail("text", "is missing, and neither --text nor --text-file gives it");
-    if (!request.Escapement) return fail("angle", "is missing, and --angle does not give it");
-    if (!request.Output) return fail("output", "is missing, and -o does not give it");
+    if (!request.Text) return fail("text", Tr("is missing, and neither --text nor --text-file gives it"));
+    if (!request.Escapement) return fail("angle", Tr("is missing, and --angle does not give it"));
+    if (!request.Output) return fail("output", Tr("is missing, and -o does not give it"));
     return request;
 }
 
@@ -122,7 +125,7 @@ void BatchMessages::Write(const std::string &text) {
 
 void BatchMessages::Line(const std::string &message) {
     // The progress line is cleared for the message and drawn again under it.
-    Write((progress_.empty() ? "" : "\r\x1b[K") + std::string("tiltwriter-render: ") + message + "\n" + progress_);
+    Write((progress_.empty() ? "" : "\r\x1b[K") + std::string("tiltwriter-render: ") + ForTerminal(message) + "\n" + progress_);
 }
 
 void BatchMessages::Once(const std::string &message) {
@@ -134,8 +137,10 @@ void BatchMessages::Once(const std::string &message) {
 
 void BatchMessages::Progress(long long done, long long failed, std::optional<long long> total) {
     if (!terminal_) return;
-    progress_ = "\r\x1b[Ktiltwriter-render: " + std::to_string(done) + (total ? " of " + std::to_string(*total) : "") +
-                " pictures" + (failed > 0 ? ", " + std::to_string(failed) + " failed" : "");
+    std::string count = total ? FormatText(Tr("%1 of %2 pictures"), {std::to_string(done), std::to_string(*total)})
+                              : FormatText(Tr("%1 pictures"), {std::to_string(done)});
+    if (failed > 0) count = FormatText(Tr("%1, %2 failed"), {count, std::to_string(failed)});
+    progress_ = "\r\x1b[Ktiltwriter-render: " + ForTerminal(count);
     Write(progress_);
 }
 
@@ -251,14 +256,14 @@ void Draw(Queue<Job> &jobs, Queue<File> &files, Tally &tally, const PictureMaker
         try {
             error = maker->Draw(job->request, file.png, warning);
         } catch (const std::exception &e) {
-            error = std::string("cannot draw the picture: ") + e.what();
+            error = FormatText(Tr("cannot draw the picture: %1"), {e.what()});
         }
         if (!warning.empty()) tally.SayOnce(warning);
         if (error.empty()) {
             files.Push(std::move(file));
             continue;
         }
-        tally.Say("line " + std::to_string(job->line) + ": " + error);
+        tally.Say(FormatText(Tr("line %1: %2"), {std::to_string(job->line), error}));
         tally.Done(true);
     }
 }
@@ -266,7 +271,7 @@ void Draw(Queue<Job> &jobs, Queue<File> &files, Tally &tally, const PictureMaker
 void Write(Queue<File> &files, Tally &tally, const PictureWrite &write) {
     while (std::optional<File> file = files.Pop()) {
         const std::string error = write(file->output, file->png);
-        if (!error.empty()) tally.Say("line " + std::to_string(file->line) + ": " + error);
+        if (!error.empty()) tally.Say(FormatText(Tr("line %1: %2"), {std::to_string(file->line), error}));
         tally.Done(!error.empty());
     }
 }
@@ -301,12 +306,12 @@ int RunBatch(std::istream &lines, const RenderOptions &options, int workers, con
             const std::string path = std::filesystem::path(*request->Output).lexically_normal().string();
             const auto [earlier, added] = outputs.emplace(path, number);
             if (!added) {
-                error = "\"output\" " + Quoted(*request->Output) + " is the output of line " + std::to_string(earlier->second) + " too";
+                error = FormatText(Tr("\"output\" %1 is the output of line %2 too"), {Quoted(*request->Output), std::to_string(earlier->second)});
                 request.reset();
             }
         }
         if (!request) {
-            tally.Say("line " + std::to_string(number) + ": " + error);
+            tally.Say(FormatText(Tr("line %1: %2"), {std::to_string(number), error}));
             malformed = true;
             continue;
         }
@@ -315,7 +320,7 @@ int RunBatch(std::istream &lines, const RenderOptions &options, int workers, con
     }
     const bool unreadable = lines.bad();
     if (unreadable) {
-        tally.Say("cannot read the batch after line " + std::to_string(number));
+        tally.Say(FormatText(Tr("cannot read the batch after line %1"), {std::to_string(number)}));
         malformed = true;
     }
     tally.Total(pictures);

@@ -3,6 +3,7 @@
 #include "runtime/SysUtils.h"
 
 #include "Utf8.h"
+#include "runtime/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -125,14 +126,14 @@ int CssColorNameCount() { return int(std::size(CssColors)); }
 std::optional<ColorChoice> ParseColor(std::string_view text, std::string &error) {
     if (!text.empty() && text[0] == '#') {
         if (const std::optional<unsigned> rgb = HexColor(text.substr(1))) return ColorChoice{FromRgb(*rgb), std::string(text)};
-        error = Quoted(text) + " is not a colour: write #rrggbb or #rgb with hexadecimal digits";
+        error = FormatText(Tr("%1 is not a colour: write #rrggbb or #rgb with hexadecimal digits"), {Quoted(text)});
         return std::nullopt;
     }
     if (const std::optional<TColor> listed = IdentToColor(text); listed && *listed != clNone && *listed != clDefault)
         return ColorChoice{*listed, std::string(text)};
     for (const CssColorName &css : CssColors)
         if (SameText(css.Name, text)) return ColorChoice{FromRgb(css.Rgb), std::string(text)};
-    error = Quoted(text) + " is not a colour name (nearest: " + NearestNames(text) + "; see --help)";
+    error = FormatText(Tr("%1 is not a colour name (nearest: %2; see --help)"), {Quoted(text), NearestNames(text)});
     return std::nullopt;
 }
 

@@ -1,19 +1,26 @@
 #include "PictureRender.h"
 
 #include "graphics/DrawPress.h"
+#ifndef _WIN32
 #include "graphics/FaceCache.h"
 #include "graphics/FontMatcher.h"
+#endif
 #include "graphics/PictureFile.h"
 #include "win32/CodePage.h"
 #include "graphics/PlatformContext.h"
 #include "win32/WinGdi.h"
 
+#ifdef _WIN32
+#include "graphics/TextRenderer.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 
 namespace tw {
 
+#ifndef _WIN32
 // Whether fontconfig lists the face of that file and index under the family: the name a user
 // gives may be any of a face's names, in any language.
 bool PictureDrawer::HasFamily(const std::string &family, const std::string &file, int index) {
@@ -36,6 +43,8 @@ bool PictureDrawer::HasFamily(const std::string &family, const std::string &file
     return false;
 }
 
+#endif
+
 DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
     const int side = SurfaceSide * request.Scale;
     if (surface_.GetWidth() != side) surface_.SetSize(side, side);
@@ -51,6 +60,14 @@ DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
     const LOGFONTA record = DrawPress(surface_, press);
 
     DrawnPicture drawn;
+#ifdef _WIN32
+    // The face GDI's font mapper chose; a family asked for and not found there is substituted.
+    drawn.Face = TextRenderer::FaceName(record);
+    if (request.Font && !drawn.Face.empty())
+        drawn.FaceIsSubstitute = CompareStringOrdinal(reinterpret_cast<const wchar_t *>(AnsiToWide(drawn.Face, CP_UTF8).c_str()), -1,
+                                                      reinterpret_cast<const wchar_t *>(AnsiToWide(*request.Font, CP_UTF8).c_str()), -1,
+                                                      TRUE) != CSTR_EQUAL;
+#else
     if (const Face *primary = Platform().Matcher().MatchPrimary(record)) {
         drawn.Face = primary->Family();
         if (request.Font) {
@@ -61,6 +78,7 @@ DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
         }
     }
 
+#endif
     std::vector<PngText> texts = DescribePicture(surface_);
     for (PngText &text : texts) {
         if (text.Key == "Font Color") text.Value = request.Color.AsGiven;

@@ -27,7 +27,9 @@ public:
     DrawnPicture Draw(const PictureRequest &request);
 
 private:
+#ifndef _WIN32
     bool HasFamily(const std::string &family, const std::string &file, int index);
+#endif
 
     TBitmap surface_;
     std::map<std::string, bool> substituted_;

@@ -9,6 +9,7 @@
 
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
 #include "graphics/PlatformContext.h"
 #include "win32/CodePage.h"
 
@@ -19,20 +20,27 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iconv.h>
 #include <iostream>
-#include <langinfo.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <mutex>
 #include <set>
 #include <algorithm>
-#include <sched.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <cwchar>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#else
+#include <iconv.h>
+#include <langinfo.h>
+#include <sched.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#endif
 
 namespace {
 
@@ -40,6 +48,35 @@ constexpr int Written = 0;
 constexpr int NotWritten = 1;
 constexpr int BadUsage = 2;
 
+#ifdef _WIN32
+std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+// The command line as the user typed it, in UTF-8 as on Linux: the arguments main receives are in
+// the system's ANSI code page, which cannot hold Chinese text on most Windows.
+std::vector<std::string> Arguments(int, char **) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) {
+        const std::u16string argument(wide[i], wide[i] + std::wcslen(wide[i]));
+        arguments.push_back(WideToAnsi(argument, CP_UTF8));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+bool StandardErrorIsATerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+int Cores() {
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? int(count) : 1;
+}
+#else
 std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     const unsigned char *data = bytes.data();
     std::size_t left = bytes.size();
@@ -55,47 +92,30 @@ std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
     return {};
 }
 
+std::vector<std::string> Arguments(int argc, char **argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+bool StandardErrorIsATerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+int Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? int(count) : 1;
+}
+#endif
+
 int Fail(int status, const std::string &message) {
-    std::fprintf(stderr, "tiltwriter-render: %s\n", message.c_str());
+    std::fprintf(stderr, "tiltwriter-render: %s\n", tw::ForTerminal(message).c_str());
     return status;
 }
 
-// The status after writing what to standard output: a failure to write is said, as for a picture.
-int WroteToStandardOutput(const char *what) {
+// The status after writing to standard output: a failure to write is said with the message
+// (marked for translation, %1 the system's reason), as for a picture.
+int WroteToStandardOutput(const char *message) {
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return Written;
-    return Fail(NotWritten, std::string("cannot write ") + what + " to standard output: " + std::strerror(errno));
+    return Fail(NotWritten, tw::FormatText(tw::Tr(message), {std::strerror(errno)}));
 }
 
-// Text of the drawing core (the ANSI code page: the face name 標楷體 in a font error) as the
-// user's terminal shows it: in the character set of the locale, each character it cannot hold
-// as '?'.
-std::string ForTerminal(const AnsiString &text) {
-    const std::string utf8 = WideToAnsi(AnsiToWide(text), CP_UTF8);
-    const char *codeset = ::nl_langinfo(CODESET);
-    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return utf8;
-    const iconv_t converter = ::iconv_open(codeset, "UTF-8");
-    if (converter == iconv_t(-1)) return utf8;
-    std::string shown;
-    char *in = const_cast<char *>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    while (inLeft > 0) {
-        char buffer[256];
-        char *out = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t done = ::iconv(converter, &in, &inLeft, &out, &outLeft);
-        shown.append(buffer, std::size_t(out - buffer));
-        if (done == std::size_t(-1) && errno != E2BIG) {
-            // A character the terminal cannot show (or, never from the core, a broken one).
-            shown += '?';
-            do {
-                ++in;
-                --inLeft;
-            } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
-        }
-    }
-    ::iconv_close(converter);
-    return shown;
-}
 
 // The whole of a file, or of standard input for "-"; on failure, the system's reason.
 bool ReadWhole(const std::string &path, std::string &contents, std::string &reason) {
@@ -121,12 +141,14 @@ public:
         try {
             drawn = drawer_.Draw(request);
         } catch (const Exception &exception) {
-            return "cannot draw the picture: " + ForTerminal(exception.Message);
+            // The drawing core's text is in code page 950 (the face name 標楷體 in a font error).
+            return tw::FormatText(tw::Tr("cannot draw the picture: %1"), {WideToAnsi(AnsiToWide(exception.Message), CP_UTF8)});
         } catch (const std::exception &exception) {
-            return std::string("cannot draw the picture: ") + exception.what();
+            return tw::FormatText(tw::Tr("cannot draw the picture: %1"), {exception.what()});
         }
         if (drawn.FaceIsSubstitute)
-            warning = "no TrueType face of the font family " + tw::Quoted(*request.Font) + ": drawn in " + tw::Quoted(drawn.Face) + " instead";
+            warning = tw::FormatText(tw::Tr("no TrueType face of the font family %1: drawn in %2 instead"),
+                                     {tw::Quoted(*request.Font), tw::Quoted(drawn.Face)});
         png = std::move(drawn.Png);
         return {};
     }
@@ -161,7 +183,7 @@ public:
     std::string Write(const std::string &output, const std::vector<unsigned char> &png) {
         std::string folder;
         const tw::Status written = tw::WriteFileAtomically(output, png, &folder);
-        if (!written) return "cannot write the picture to " + output + ": " + written.Message();
+        if (!written) return tw::FormatText(tw::Tr("cannot write the picture to %1: %2"), {output, written.Message()});
         if (folder.empty()) return {};
         std::lock_guard lock(mutex_);
         folders_.insert(folder);
@@ -172,7 +194,7 @@ public:
         std::vector<std::string> errors;
         for (const std::string &folder : folders_)
             if (const tw::Status synced = tw::SyncFolder(folder); !synced)
-                errors.push_back("cannot flush the folder " + folder + " to the disk: " + synced.Message());
+                errors.push_back(tw::FormatText(tw::Tr("cannot flush the folder %1 to the disk: %2"), {folder, synced.Message()}));
         return errors;
     }
 
@@ -181,27 +203,34 @@ private:
     std::set<std::string> folders_;
 };
 
-int Cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    const unsigned count = std::thread::hardware_concurrency();
-    return count > 0 ? int(count) : 1;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-    // Messages are written in the terminal's character set, which the locale names.
-    std::setlocale(LC_CTYPE, "");
+    // Messages are written in the terminal's character set, which the locale names; a locale that
+    // is not installed names none, and the terminal is then taken to read UTF-8, as desktops'
+    // terminals do.
+    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C.UTF-8");
     // A closed pipe or a file size limit is a failure to write, reported as such, not a signal
     // that ends the process between the temporary file and its removal.
+#ifdef _WIN32
+    // The same bytes as on Linux: no line ends changed into CR LF, nor bytes of a PNG file.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#else
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // The system's own error texts (a file that cannot be written) in the user's language; numbers
+    // and everything else stay as the C locale has them. The program's texts follow the same
+    // choice, made here once, before any worker runs.
+    std::setlocale(LC_MESSAGES, "");
+    tw::MessageLanguage();
 #ifdef __GLIBC__
     // Each picture's encoder takes and gives back the same few hundred kilobytes: kept, not
     // returned to the system and asked for again each time, which costs a batch a tenth of its time.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 #endif
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
@@ -209,23 +238,24 @@ int main(int argc, char **argv) {
 
     std::string error;
     std::optional<tw::RenderOptions> options =
-        tw::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        tw::ParseRenderOptions(Arguments(argc, argv), error);
     if (!options) return Fail(BadUsage, error);
     if (options->Do == tw::RenderOptions::Action::Help) {
-        std::fputs(tw::RenderUsage().c_str(), stdout);
-        return WroteToStandardOutput("the help");
+        std::fputs(tw::ForTerminal(tw::RenderUsage()).c_str(), stdout);
+        return WroteToStandardOutput(tw::TrNoop("cannot write the help to standard output: %1"));
     }
     if (options->Do == tw::RenderOptions::Action::Version) {
         std::fputs("tiltwriter-render " TILTWRITER_VERSION "\n", stdout);
-        return WroteToStandardOutput("the version");
+        return WroteToStandardOutput(tw::TrNoop("cannot write the version to standard output: %1"));
     }
     if (options->TextFile) {
         const std::string &file = *options->TextFile;
-        const std::string name = file == "-" ? "standard input" : tw::Quoted(file);
+        const std::string name = file == "-" ? tw::Tr("standard input") : tw::Quoted(file);
         std::string contents, reason;
-        if (!ReadWhole(file, contents, reason)) return Fail(BadUsage, "cannot read the text from " + name + ": " + reason);
+        if (!ReadWhole(file, contents, reason))
+            return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the text from %1: %2"), {name, reason}));
         std::optional<AnsiString> text = tw::PictureTextFromFile(std::move(contents), reason);
-        if (!text) return Fail(BadUsage, "the text of " + name + " " + reason);
+        if (!text) return Fail(BadUsage, tw::FormatText(tw::Tr("the text of %1 %2"), {name, reason}));
         options->Picture.Text = std::move(*text);
     }
 
@@ -234,9 +264,10 @@ int main(int argc, char **argv) {
         std::ifstream opened;
         if (file != "-") {
             opened.open(file, std::ios::binary);
-            if (!opened) return Fail(BadUsage, "cannot read the batch " + tw::Quoted(file) + ": " + std::strerror(errno));
+            if (!opened)
+                return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the batch %1: %2"), {tw::Quoted(file), std::strerror(errno)}));
         }
-        tw::BatchMessages messages(stderr, ::isatty(STDERR_FILENO) == 1);
+        tw::BatchMessages messages(stderr, StandardErrorIsATerminal());
         const tw::FontConfiguration fonts = platform.Settings().Fonts;
         BatchFiles files;
         int status = tw::RunBatch(
@@ -257,10 +288,10 @@ int main(int argc, char **argv) {
     const std::string &output = *options->Picture.Output;
     if (output == "-") {
         error = WriteToStandardOutput(png);
-        if (!error.empty()) return Fail(NotWritten, "cannot write the picture to standard output: " + error);
+        if (!error.empty()) return Fail(NotWritten, tw::FormatText(tw::Tr("cannot write the picture to standard output: %1"), {error}));
     } else {
         const tw::Status written = tw::WriteFileAtomically(output, png);
-        if (!written) return Fail(NotWritten, "cannot write the picture to " + output + ": " + written.Message());
+        if (!written) return Fail(NotWritten, tw::FormatText(tw::Tr("cannot write the picture to %1: %2"), {output, written.Message()}));
     }
     return Written;
 }

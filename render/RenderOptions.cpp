@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
 #include "Utf8.h"
+#include "runtime/Translation.h"
 #include "win32/CodePage.h"
 
 #include <cstdint>
@@ -32,11 +33,11 @@ std::string ControlName(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
     switch (c) {
-    case U'\n': return std::string("a newline (") + code + ")";
-    case U'\t': return std::string("a tab (") + code + ")";
-    case U'\r': return std::string("a carriage return (") + code + ")";
-    case 0: return std::string("a NUL character (") + code + ")";
-    default: return std::string("a control character (") + code + ")";
+    case U'\n': return FormatText(Tr("a newline (%1)"), {code});
+    case U'\t': return FormatText(Tr("a tab (%1)"), {code});
+    case U'\r': return FormatText(Tr("a carriage return (%1)"), {code});
+    case 0: return FormatText(Tr("a NUL character (%1)"), {code});
+    default: return FormatText(Tr("a control character (%1)"), {code});
     }
 }
 
@@ -52,7 +53,8 @@ bool EndsWithPng(std::string_view name) {
 std::optional<AnsiString> PictureText(std::string_view utf8, std::string &error) {
     const Utf8Text decoded = DecodeUtf8(utf8);
     if (decoded.BadByte) {
-        error = "is not UTF-8 (byte " + std::to_string(*decoded.BadByte + 1) + ")";
+        // TRANSLATORS: said of a text, after its name ("the text of --text", "\"text\"").
+        error = FormatText(Tr("is not UTF-8 (byte %1)"), {std::to_string(*decoded.BadByte + 1)});
         return std::nullopt;
     }
     for (std::size_t i = 0; i < decoded.CodePoints.size(); ++i) {
@@ -60,8 +62,9 @@ std::optional<AnsiString> PictureText(std::string_view utf8, std::string &error)
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
             // The window's string field holds one line, and a box in a control's place is never
             // what was meant.
-            error = "has " + ControlName(c) + " at character " + std::to_string(i + 1) +
-                    ": the text is one line, without control characters";
+            // TRANSLATORS: said of a text, after its name; %1 names the character ("a tab (U+0009)").
+            error = FormatText(Tr("has %1 at character %2: the text is one line, without control characters"),
+                               {ControlName(c), std::to_string(i + 1)});
             return std::nullopt;
         }
     }
@@ -102,27 +105,27 @@ std::optional<int> EscapementOf(std::string_view text) {
 
 bool CheckFontFamily(std::string_view family, std::string &error) {
     if (family.empty()) {
-        error = "the font family is empty";
+        error = Tr("the font family is empty");
         return false;
     }
     const Utf8Text decoded = DecodeUtf8(family);
     if (decoded.BadByte) {
-        error = "the font family " + Quoted(family) + " is not UTF-8";
+        error = FormatText(Tr("the font family %1 is not UTF-8"), {Quoted(family)});
         return false;
     }
     for (char32_t c : decoded.CodePoints)
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            error = "the font family " + Quoted(family) + " has a control character";
+            error = FormatText(Tr("the font family %1 has a control character"), {Quoted(family)});
             return false;
         }
     // A font record holds the family in code page 950, in 31 bytes.
     const std::string ansi = WideToAnsi(AnsiToWide(family, CP_UTF8));
     if (WideToAnsi(AnsiToWide(ansi), CP_UTF8) != family) {
-        error = "the font family " + Quoted(family) + " has characters that code page 950 cannot hold";
+        error = FormatText(Tr("the font family %1 has characters that code page 950 cannot hold"), {Quoted(family)});
         return false;
     }
     if (ansi.size() > 31) {
-        error = "the font family " + Quoted(family) + " is longer than a font record holds (31 bytes in code page 950)";
+        error = FormatText(Tr("the font family %1 is longer than a font record holds (31 bytes in code page 950)"), {Quoted(family)});
         return false;
     }
     return true;
@@ -130,23 +133,23 @@ bool CheckFontFamily(std::string_view family, std::string &error) {
 
 bool CheckOutputName(std::string_view name, bool forcePng, std::string &error) {
     if (name.empty()) {
-        error = "needs a file name, or - for standard output";
+        error = Tr("needs a file name, or - for standard output");
         return false;
     }
     if (name == "-" || forcePng || EndsWithPng(name)) return true;
-    error = Quoted(name) + " does not end in .png: the picture is a PNG file (--force-png writes it under that name)";
+    error = FormatText(Tr("%1 does not end in .png: the picture is a PNG file (--force-png writes it under that name)"), {Quoted(name)});
     return false;
 }
 
 bool CheckScale(long long scale, std::string &error) {
     if (scale >= 1 && scale <= LargestScale) return true;
-    error = "the scale " + std::to_string(scale) + " is not between 1 and " + std::to_string(LargestScale);
+    error = FormatText(Tr("the scale %1 is not between 1 and %2"), {std::to_string(scale), std::to_string(LargestScale)});
     return false;
 }
 
 bool CheckPointSize(long long points, std::string &error) {
     if (points >= 1 && points <= LargestPointSize) return true;
-    error = "the point size " + std::to_string(points) + " is not between 1 and " + std::to_string(LargestPointSize);
+    error = FormatText(Tr("the point size %1 is not between 1 and %2"), {std::to_string(points), std::to_string(LargestPointSize)});
     return false;
 }
 
@@ -163,7 +166,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         }
         if (option == "--help" || option == "-h" || option == "--version") {
             if (value) {
-                error = "option " + option + " takes no value";
+                error = FormatText(Tr("option %1 takes no value"), {option});
                 return std::nullopt;
             }
             options.Do = option == "--version" ? RenderOptions::Action::Version : RenderOptions::Action::Help;
@@ -171,7 +174,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         }
         if (option == "--force-png") {
             if (value) {
-                error = "option " + option + " takes no value";
+                error = FormatText(Tr("option %1 takes no value"), {option});
                 return std::nullopt;
             }
             options.ForcePng = true;
@@ -184,14 +187,14 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         for (const char *known : withValue) takesValue = takesValue || option == known;
         if (!takesValue) {
             if (option.size() > 1 && option[0] == '-')
-                error = "unknown option " + Quoted(option);
+                error = FormatText(Tr("unknown option %1"), {Quoted(option)});
             else
-                error = "unexpected argument " + Quoted(option);
+                error = FormatText(Tr("unexpected argument %1"), {Quoted(option)});
             return std::nullopt;
         }
         if (!value) {
             if (i + 1 == arguments.size()) {
-                error = "option " + option + " needs a value";
+                error = FormatText(Tr("option %1 needs a value"), {option});
                 return std::nullopt;
             }
             value = arguments[++i];
@@ -203,15 +206,15 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         if (option == "--text") {
             std::string why;
             const std::optional<AnsiString> text = PictureText(*value, why);
-            if (!text) return fail("the text of --text " + why);
+            if (!text) return fail(FormatText(Tr("the text of --text %1"), {why}));
             picture.Text = *text;
             haveText = true;
         } else if (option == "--text-file") {
-            if (value->empty()) return fail("option --text-file needs a file name, or - for standard input");
+            if (value->empty()) return fail(FormatText(Tr("option %1 needs a file name, or - for standard input"), {"--text-file"}));
             options.TextFile = *value;
         } else if (option == "--angle") {
             const std::optional<int> escapement = EscapementOf(*value);
-            if (!escapement) return fail("the angle " + Quoted(*value) + " is not an integer number of degrees");
+            if (!escapement) return fail(FormatText(Tr("the angle %1 is not an integer number of degrees"), {Quoted(*value)}));
             picture.Escapement = *escapement;
         } else if (option == "--color" || option == "--background") {
             std::string why;
@@ -222,16 +225,16 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
             const std::optional<long long> number = SmallInteger(*value);
             std::string why;
             if (option == "--scale") {
-                if (!number) return fail("the scale " + Quoted(*value) + " is not a whole number from 1 to 8");
+                if (!number) return fail(FormatText(Tr("the scale %1 is not a whole number from 1 to 8"), {Quoted(*value)}));
                 if (!CheckScale(*number, why)) return fail(why);
                 picture.Scale = int(*number);
             } else if (option == "--point-size") {
-                if (!number) return fail("the point size " + Quoted(*value) + " is not a whole number of points");
+                if (!number) return fail(FormatText(Tr("the point size %1 is not a whole number of points"), {Quoted(*value)}));
                 if (!CheckPointSize(*number, why)) return fail(why);
                 picture.PointSize = int(*number);
             } else {
                 if (!number || *number < 1 || *number > 1024)
-                    return fail("the number of workers " + Quoted(*value) + " is not a whole number from 1 to 1024");
+                    return fail(FormatText(Tr("the number of workers %1 is not a whole number from 1 to 1024"), {Quoted(*value)}));
                 options.Jobs = int(*number);
             }
         } else if (option == "--font") {
@@ -239,32 +242,32 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
             if (!CheckFontFamily(*value, why)) return fail(why);
             picture.Font = *value;
         } else if (option == "--batch") {
-            if (value->empty()) return fail("option --batch needs a file name, or - for standard input");
+            if (value->empty()) return fail(FormatText(Tr("option %1 needs a file name, or - for standard input"), {"--batch"}));
             options.BatchFile = *value;
             options.Do = RenderOptions::Action::Batch;
         } else {
-            if (value->empty()) return fail("option " + option + " needs a file name, or - for standard output");
+            if (value->empty()) return fail(FormatText(Tr("option %1 needs a file name, or - for standard output"), {option}));
             picture.Output = *value;
         }
     }
     if (haveText && options.TextFile) {
-        error = "--text and --text-file both give the text: give one";
+        error = Tr("--text and --text-file both give the text: give one");
         return std::nullopt;
     }
     if (options.Do == RenderOptions::Action::Batch) {
         if (options.TextFile == "-" && options.BatchFile == "-") {
-            error = "--batch - and --text-file - both read standard input: give a file to one";
+            error = Tr("--batch - and --text-file - both read standard input: give a file to one");
             return std::nullopt;
         }
         if (picture.Output == "-") {
-            error = "a batch writes its pictures to files: -o - is not for --batch";
+            error = Tr("a batch writes its pictures to files: -o - is not for --batch");
             return std::nullopt;
         }
     } else if (!haveText && !options.TextFile) {
-        error = "missing --text or --text-file (see --help)";
+        error = FormatText(Tr("missing %1 (see --help)"), {Tr("--text or --text-file")});
         return std::nullopt;
     } else if (!picture.Escapement || !picture.Output) {
-        error = std::string("missing ") + (!picture.Escapement ? "--angle" : "-o") + " (see --help)";
+        error = FormatText(Tr("missing %1 (see --help)"), {!picture.Escapement ? "--angle" : "-o"});
         return std::nullopt;
     }
     if (picture.Output && !CheckOutputName(*picture.Output, options.ForcePng, error)) {
@@ -275,7 +278,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
 }
 
 std::string RenderUsage() {
-    std::string usage =
+    // TRANSLATORS: the options, the colour identifiers and names, the JSON field names and the
+    // examples' commands stay as they are; the words in capitals may be translated, in the usage
+    // lines and in the list alike. Keep the lines within 100 columns.
+    std::string usage = Tr(
         "Usage: tiltwriter-render --text TEXT --angle DEGREES [options] -o FILE\n"
         "       tiltwriter-render --batch FILE [-j N] [options]\n"
         "\n"
@@ -320,7 +326,7 @@ std::string RenderUsage() {
         "  tiltwriter-render --text 'Tilt' --angle 0 --force-png -o picture.image\n"
         "  tiltwriter-render --batch labels.jsonl --angle 0 -j 4\n"
         "\n"
-        "Colour identifiers:";
+        "Colour identifiers:");
     int column = 80;
     auto list = [&](std::string_view name) {
         if (column + 1 + int(name.size()) > 78) {
@@ -332,14 +338,14 @@ std::string RenderUsage() {
         column += 1 + int(name.size());
     };
     for (int i = 0; i < ListedColorCount; ++i) list(ColorNames[std::size_t(i)].Name);
-    usage += "\n\nCSS colour names:";
+    usage += "\n\n";
+    usage += Tr("CSS colour names:");
     column = 80;
     for (int i = 0; i < CssColorNameCount(); ++i) list(CssColorNameAt(i));
-    usage +=
-        "\n\n"
-        "Exit status: 0 when every picture was written, 1 when one could not be drawn or written,\n"
-        "2 for a bad command line, an input that cannot be read, or a batch line that is malformed\n"
-        "(nothing is written for that line).\n";
+    usage += "\n\n";
+    usage += Tr("Exit status: 0 when every picture was written, 1 when one could not be drawn or written,\n"
+                "2 for a bad command line, an input that cannot be read, or a batch line that is malformed\n"
+                "(nothing is written for that line).\n");
     return usage;
 }
 

@@ -2,6 +2,13 @@
 
 #include "runtime/Unicode.h"
 
+#include <cerrno>
+#include <cstring>
+#ifndef _WIN32
+#include <iconv.h>
+#include <langinfo.h>
+#endif
+
 namespace tw {
 
 Utf8Text DecodeUtf8(std::string_view text) {
@@ -39,6 +46,38 @@ std::string Quoted(std::string_view text) {
         pos += length == 0 ? 1 : length;
     }
     return shown + "'";
+}
+
+std::string ForTerminal(const std::string &utf8) {
+#ifdef _WIN32
+    // Windows: UTF-8, as every other byte the command writes.
+    return utf8;
+#else
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return utf8;
+    const iconv_t converter = ::iconv_open(codeset, "UTF-8");
+    if (converter == iconv_t(-1)) return utf8;
+    std::string shown;
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char *out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+        shown.append(buffer, std::size_t(out - buffer));
+        if (done == std::size_t(-1) && errno != E2BIG) {
+            // A character the terminal cannot show (or, never from the core, a broken one).
+            shown += '?';
+            do {
+                ++in;
+                --inLeft;
+            } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+        }
+    }
+    ::iconv_close(converter);
+    return shown;
+#endif
 }
 
 } // namespace tw

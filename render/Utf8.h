@@ -20,4 +20,8 @@ Utf8Text DecodeUtf8(std::string_view text);
 // never carries what a terminal would act on.
 std::string Quoted(std::string_view text);
 
+// UTF-8 text (a message, the help) as the user's terminal shows it: in the character set of the
+// locale (LC_CTYPE), each character it cannot hold as '?'.
+std::string ForTerminal(const std::string &utf8);
+
 } // namespace tw

@@ -9,7 +9,7 @@ build_packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libfreetype-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
   fonts-arphic-ukai fonts-arphic-bkai00mp fonts-dejavu-core
-  dpkg-dev
+  dpkg-dev gettext
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-urw-base35
@@ -19,7 +19,8 @@ test_packages=(
   desktop-file-utils appstream lintian devscripts file git
   pango1.0-tools hyperfine
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 nsis python3
+  locales qt6-translations-l10n
 )
 # The oldest versions the build accepts (CMakePresets.json and the Qt calls the code makes).
 min_cmake=3.25

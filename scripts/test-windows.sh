@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=build-windows
 prefix=$build/wine
 
-rm -rf "$prefix"
+rm -rf "$prefix" "$prefix-without-fonts" "$build/wine-e2e"
 mkdir -p "$prefix"
 
 # A temporary folder of the run's own: the Wine server keeps its socket folder (wine-XXXXXX) in
@@ -24,7 +24,7 @@ xvfb=$!
 wineserver_started=no
 cleanup() {
   if [ "$wineserver_started" = yes ]; then
-    WINEPREFIX="$(cd "$prefix" && pwd)/drive" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$(cd "$prefix" && pwd)/drive" TMPDIR="$(cd "$prefix" && pwd)/tmp" wineserver -k 2>/dev/null || true
   fi
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
@@ -44,8 +44,9 @@ export DISPLAY=":$(head -1 "$displayfd")"
 unset WAYLAND_DISPLAY
 
 start=$(date +%s)
-mkdir -p "$prefix/drive"
-WINEPREFIX="$(cd "$prefix" && pwd)/drive" wineserver -p
+mkdir -p "$prefix/drive" "$prefix/tmp"
+# The same server folder as scripts/wine-run.sh gives every Wine process of the prefix.
+WINEPREFIX="$(cd "$prefix" && pwd)/drive" TMPDIR="$(cd "$prefix" && pwd)/tmp" wineserver -p
 wineserver_started=yes
 # Making the prefix (wineboot and the font registration) happens in the first run of a program.
 scripts/wine-run.sh --prefix "$prefix" cmd /c exit
@@ -53,5 +54,10 @@ echo "Wine prefix made in $(($(date +%s) - start)) s"
 
 status=0
 ctest --preset windows || status=$?
+# Tiltwriter.exe end to end, driven from this display by the Linux build's test program (label
+# windows), one test at a time.
+if [ -d build ]; then
+  ctest --test-dir build -L windows --output-on-failure || status=$?
+fi
 echo "Windows tests under Wine took $(($(date +%s) - start)) s"
 exit $status

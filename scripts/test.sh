@@ -18,9 +18,10 @@ before=$(mktemp)
 # which the build writes, is left out.
 repo=$(pwd -P)
 entries() {
-  { find /tmp -mindepth 1 -maxdepth 1
-    find "$HOME" -mindepth 1 -maxdepth 3 -path "$repo" -prune -o -print
-    true; } 2>/dev/null | sort
+  # A folder that is not there lists nothing.
+  { find /tmp -mindepth 1 -maxdepth 1 || true
+    find "$HOME" -mindepth 1 -maxdepth 3 -path "$repo" -prune -o -print || true
+  } 2>/dev/null | sort
 }
 # Whether an entry belongs to something still running: a test folder of a running process (its
 # pid is in its name) or a running X server's lock. (A server's socket is no one's to tell: an X

@@ -5,7 +5,9 @@
 # "標楷體"), by one run at a time, and reused by every later one; DIR/ready marks it complete.
 # Wine sees only the fonts the tests name: its fontconfig is one of the prefix's own, with the
 # Debian font files the Linux tests use and nothing else (Debian's Wine ships no fonts of its own;
-# fonts-wine is not installed). TILTWRITER_WINE_FONTS=none gives a run without a single font.
+# fonts-wine is not installed). TILTWRITER_WINE_FONTS=none gives a run without a single font, in
+# a prefix of its own beside DIR (DIR-without-fonts): Wine records the fonts it has seen in the
+# prefix's registry and loads them from there again.
 # The program's exit status is this script's.
 set -euo pipefail
 
@@ -22,9 +24,14 @@ if [ -z "$wine" ]; then
   exit 127
 fi
 
+[ "${TILTWRITER_WINE_FONTS:-tests}" = none ] && prefix="${prefix%/}-without-fonts"
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 export WINEPREFIX="$prefix/drive"
+# The Wine server's socket and lock go into a folder of the prefix's own, so that nothing of Wine
+# stays in the system's temporary folder; every Wine process of the prefix finds the server there.
+export TMPDIR="$prefix/tmp"
+mkdir -p "$TMPDIR"
 export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono and no Gecko: nothing here needs .NET or an HTML engine, and wineboot would ask to
@@ -65,10 +72,27 @@ make_prefix() {
   # A Traditional Chinese Windows has its Kai face under the family name 標楷體. Here the
   # Debian Kai face stands in for it through the system's own substitution table, which GDI's
   # font mapper reads when it matches a LOGFONT's face name.
+  # The window font of old and the system's dialog and caption faces, which this Wine does not
+  # have, stand in as DejaVu Sans, as on Linux, and the system links that to the Kai face for the
+  # Chinese characters, as a Windows links its dialog face to its Chinese faces; the Chinese faces
+  # of a Windows, where the edit boxes' text layout looks for Chinese characters, are the Kai face
+  # too. Wine draws the
+  # windows' frames and title bars itself (so the X window is the whole window), at the usual
+  # caption height.
+  local link
+  link=$(printf 'ukai.ttc,AR PL UKai TW' | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//')
   local reg="$prefix/kai.reg"
   printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
-    '"標楷體"="AR PL UKai TW"' '' |
+    '"標楷體"="AR PL UKai TW"' '"MS Sans Serif"="DejaVu Sans"' '"MS Shell Dlg"="DejaVu Sans"' \
+    '"MS Shell Dlg 2"="DejaVu Sans"' '"Tahoma"="DejaVu Sans"' \
+    '"Microsoft JhengHei"="AR PL UKai TW"' '"PMingLiU"="AR PL UKai TW"' '"MingLiU"="AR PL UKai TW"' \
+    '"Microsoft YaHei"="AR PL UKai TW"' '"SimSun"="AR PL UKai TW"' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
+    "\"DejaVu Sans\"=hex(7):${link}00,00,00,00" '' \
+    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Decorated"="N"' '' \
+    '[HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics]' '"CaptionHeight"="18"' '"SmCaptionHeight"="15"' \
+    '"MenuHeight"="18"' '' |
     iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
   "$wine" regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1
   touch "$prefix/ready"

@@ -1,9 +1,15 @@
 #include "CommandLine.h"
 
+#include "runtime/Translation.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#ifdef _WIN32
+#include "win32/WindowsApi.h"
+#endif
 
 #ifndef TILTWRITER_VERSION
 #define TILTWRITER_VERSION "unknown"
@@ -24,20 +30,66 @@ constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb", "do
 
 template <size_t N>
 bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
+#ifdef _WIN32
+    // The system's own controls take no options of a toolkit.
+    (void)name;
+    (void)names;
+    return false;
+#else
     for (std::string_view n : names)
         if (n == name) return true;
     return false;
+#endif
 }
+
+#ifdef _WIN32
+constexpr const char *kToolkitOptions = "";
+constexpr const char *kSeparators = "/\\";
+#else
+constexpr const char *kToolkitOptions = " [Qt options]";
+constexpr const char *kSeparators = "/";
+#endif
 
 std::string ProgramName(const char *argv0) {
     std::string_view path = argv0 != nullptr && *argv0 != '\0' ? argv0 : "Tiltwriter";
-    size_t slash = path.rfind('/');
+    size_t slash = path.find_last_of(kSeparators);
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// Writes the text to standard output or error. On Windows a window program has no console of
+// its own: it writes where its output was sent (a pipe, a file) or to the console of the command
+// prompt it was started from; started from the desktop, with neither, it shows the text in a
+// message box, the only place a user would see it.
+void Say(std::FILE *stream, const std::string &text) {
+#ifdef _WIN32
+    const DWORD which = stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    HANDLE handle = GetStdHandle(which);
+    bool usable = handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+    if (!usable && (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED))
+        usable = std::freopen("CONOUT$", "w", stream) != nullptr;
+    if (!usable) {
+        std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), int(wide.size()));
+        MessageBoxW(nullptr, wide.c_str(), L"Tiltwriter", MB_OK | (stream == stderr ? MB_ICONERROR : MB_ICONINFORMATION));
+        return;
+    }
+#endif
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+std::string UsageLine(const std::string &program) {
+#ifdef _WIN32
+    // TRANSLATORS: the options themselves stay as they are.
+    return FormatText(Tr("Usage: %1 [--help] [--version]"), {program}) + "\n";
+#else
+    // TRANSLATORS: the options themselves stay as they are.
+    return FormatText(Tr("Usage: %1 [--help] [--version] [Qt options]"), {program}) + "\n";
+#endif
+}
+
 int Usage(const std::string &program, const std::string &problem) {
-    std::fprintf(stderr, "%s: %s\nUsage: %s [--help] [--version] [Qt options]\n", program.c_str(), problem.c_str(),
-                 program.c_str());
+    Say(stderr, program + ": " + problem + "\n" + UsageLine(program));
     return 2;
 }
 
@@ -63,29 +115,39 @@ std::optional<int> AnswerCommandLine(int argc, char **argv) {
         name = name.substr(0, name.find('='));
         if (joined && OneOf(name, kQtJoined)) continue;
         if (!joined && OneOf(name, kQtValued)) {
-            if (++i >= argc) return Usage(program, "option '" + std::string(arg) + "' needs a value");
+            if (++i >= argc) return Usage(program, FormatText(Tr("option '%1' needs a value"), {arg}));
             continue;
         }
         if (OneOf(name, kQtFlags) && !joined) continue;
-        return Usage(program, "unknown option '" + std::string(arg) + "'");
+        return Usage(program, FormatText(Tr("unknown option '%1'"), {arg}));
     }
     if (help) {
-        std::printf("Usage: %s [--help] [--version] [Qt options]\n"
-                    "Draws a line of text turned by a chosen angle, in one window.\n"
-                    "\n"
-                    "  -h, --help     show this help and exit\n"
-                    "      --version  show the version and exit\n"
-                    "\n"
-                    "Qt's own options work as in every Qt program, for example -platform wayland,\n"
-                    "-display :1, -style fusion or -reverse.\n"
-                    "\n"
-                    "Exit status: 0 once the window is closed, also after an error that the window\n"
-                    "showed in a message box; 1 when no display can be opened; 2 for a wrong option.\n",
-                    program.c_str());
+#ifdef _WIN32
+        // TRANSLATORS: the options stay as they are; keep the lines within 80 columns.
+        Say(stdout, UsageLine(program) + Tr("Draws a line of text turned by a chosen angle, in one window.\n"
+                                            "\n"
+                                            "  -h, --help     show this help and exit\n"
+                                            "      --version  show the version and exit\n"
+                                            "\n"
+                                            "Exit status: 0 once the window is closed, also after an error that the window\n"
+                                            "showed in a message box; 2 for a wrong option.\n"));
+#else
+        // TRANSLATORS: the options stay as they are; keep the lines within 80 columns.
+        Say(stdout, UsageLine(program) + Tr("Draws a line of text turned by a chosen angle, in one window.\n"
+                                            "\n"
+                                            "  -h, --help     show this help and exit\n"
+                                            "      --version  show the version and exit\n"
+                                            "\n"
+                                            "Qt's own options work as in every Qt program, for example -platform wayland,\n"
+                                            "-display :1, -style fusion or -reverse.\n"
+                                            "\n"
+                                            "Exit status: 0 once the window is closed, also after an error that the window\n"
+                                            "showed in a message box; 1 when no display can be opened; 2 for a wrong option.\n"));
+#endif
         return 0;
     }
     if (version) {
-        std::printf("%s %s\n", program.c_str(), TILTWRITER_VERSION);
+        Say(stdout, program + " " + TILTWRITER_VERSION + "\n");
         return 0;
     }
     return std::nullopt;

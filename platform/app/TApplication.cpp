@@ -6,11 +6,12 @@
 #include "Shell.h"
 #include "controls/HandlerGuard.h"
 #include "controls/UserPrompt.h"
+#include "runtime/Translation.h"
 #include "win32/WinUser.h"
 
 namespace {
 
-constexpr const char *UnexpectedError = "An unexpected error occurred.";
+AnsiString UnexpectedError() { return tw::AnsiTr("An unexpected error occurred."); }
 
 } // namespace
 
@@ -20,13 +21,13 @@ AnsiString ForeignErrorMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc &) {
-        return AnsiString(UnexpectedError) + "\nThere is not enough memory.";
+        return UnexpectedError() + "\n" + AnsiTr("There is not enough memory.");
     } catch (const std::exception &exception) {
         const char *reason = exception.what();
-        if (reason == nullptr || *reason == '\0') return UnexpectedError;
-        return AnsiString(UnexpectedError) + "\n" + reason;
+        if (reason == nullptr || *reason == '\0') return UnexpectedError();
+        return UnexpectedError() + "\n" + reason;
     } catch (...) {
-        return UnexpectedError;
+        return UnexpectedError();
     }
 }
 
@@ -92,7 +93,7 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 void TApplication::ShowException(const Exception *exception) {
     // A box without text tells the user nothing: an error without a message says that it is one.
     const bool hasMessage = exception != nullptr && !exception->Message.empty();
-    MessageBox(hasMessage ? exception->Message : AnsiString(UnexpectedError), title_, MB_OK | MB_ICONERROR);
+    MessageBox(hasMessage ? exception->Message : UnexpectedError(), title_, MB_OK | MB_ICONERROR);
 }
 
 int TApplication::MessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {

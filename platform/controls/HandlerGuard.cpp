@@ -3,6 +3,7 @@
 #include "Peers.h"
 #include "runtime/Exception.h"
 #include "graphics/PlatformContext.h"
+#include "runtime/Translation.h"
 
 #include <cstdio>
 
@@ -20,7 +21,7 @@ void WriteToStandardError(std::exception_ptr error) noexcept {
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Tiltwriter: %s\n", e.what());
     } catch (...) {
-        std::fputs("Tiltwriter: an unexpected error occurred\n", stderr);
+        std::fprintf(stderr, "Tiltwriter: %s\n", Tr("an unexpected error occurred"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "StoredProperties.h"
 
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
 #include "win32/WinBase.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void TColorBox::BuildList() {
     for (int i = 0; i < ListedColorCount; ++i) {
         const TColorName &entry = ColorNames[static_cast<std::size_t>(i)];
         names.emplace_back(entry.Name);
-        entries.push_back({entry.Name, entry.Value, ColorWords[static_cast<std::size_t>(i)]});
+        entries.push_back({entry.Name, entry.Value, tw::Tr(ColorWords[static_cast<std::size_t>(i)].data())});
     }
     items_->Assign(names);
     Box().SetEntries(entries);

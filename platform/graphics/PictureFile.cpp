@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "../runtime/Exception.h"
+#include "../runtime/Translation.h"
 #include "../win32/CodePage.h"
 #include "TBitmap.h"
 
@@ -18,24 +19,6 @@
 namespace tw {
 
 namespace {
-
-std::string ColorText(TColor color) {
-    if (auto ident = ColorToIdent(color)) return std::string(*ident);
-    char text[16];
-    std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(color));
-    return text;
-}
-
-std::string AngleText(int escapement) {
-    // A press sets whole degrees; anything finer is written with its tenth.
-    char text[24];
-    if (escapement % 10 == 0)
-        std::snprintf(text, sizeof text, "%d", escapement / 10);
-    else
-        std::snprintf(text, sizeof text, "%s%d.%d", escapement < 0 ? "-" : "", std::abs(escapement / 10),
-                      std::abs(escapement % 10));
-    return text;
-}
 
 bool IsAscii(std::string_view text) {
     for (unsigned char c : text)
@@ -163,24 +146,6 @@ bool Encode(Encoder &encoder, const TBitmap &picture, const PngCompression &comp
 
 } // namespace
 
-std::vector<PngText> DescribePicture(const TBitmap &picture) {
-    const TPictureNote &note = picture.Note();
-    std::vector<PngText> texts;
-    if (note.HasText) {
-        // A text chunk ends at its first NUL: one in the string stands there as U+FFFD, so that
-        // the chunk holds all of what the picture shows.
-        std::string text = WideToAnsi(AnsiToWide(note.Text), CP_UTF8);
-        for (std::size_t nul = text.find('\0'); nul != std::string::npos; nul = text.find('\0', nul))
-            text.replace(nul, 1, "\xEF\xBF\xBD");
-        texts.push_back({"String", std::move(text)});
-        texts.push_back({"Angle", AngleText(note.Escapement)});
-        texts.push_back({"Font Color", ColorText(note.TextColor)});
-    }
-    if (note.Background) texts.push_back({"Background Color", ColorText(*note.Background)});
-    texts.push_back({"Software", "Tiltwriter"});
-    return texts;
-}
-
 PngCompression DefaultPngCompression() {
     // A surface is flat colour with a thin line of text: rows predict nothing, so unfiltered rows
     // compress as well as filtered ones, and trying every filter on every row only costs time.
@@ -214,16 +179,15 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
             encoder.chunks.push_back(chunk);
         }
     } catch (const std::bad_alloc &) {
-        throw EOutOfResources("Out of system resources");
+        throw EOutOfResources(tw::AnsiTr("Out of system resources"));
     }
     if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0 || !Encode(encoder, picture, compression)) {
-        if (encoder.outOfMemory) throw EOutOfResources("Out of system resources");
-        throw Exception("A picture of " + std::to_string(picture.GetWidth()) + " x " +
-                        std::to_string(picture.GetHeight()) + " pixels cannot be made into a PNG file");
+        if (encoder.outOfMemory) throw EOutOfResources(tw::AnsiTr("Out of system resources"));
+        throw Exception(tw::FormatText(tw::AnsiTr("A picture of %1 x %2 pixels cannot be made into a PNG file"),
+                                       {std::to_string(picture.GetWidth()), std::to_string(picture.GetHeight())}));
     }
     return std::move(encoder.bytes);
 }
 
-std::vector<unsigned char> EncodePicture(const TBitmap &picture) { return EncodePng(picture, DescribePicture(picture)); }
 
 } // namespace tw

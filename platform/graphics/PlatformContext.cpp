@@ -1,11 +1,13 @@
 // The platform context's making and taking down, and which context is current.
 #include "PlatformContext.h"
 
+#ifndef _WIN32
 #include "FaceCache.h"
 #include "FontCache.h"
 #include "FontMatcher.h"
 #include "GlyphCache.h"
 #include "LinearBlend.h"
+#endif
 
 #include <cassert>
 #include <cstdio>
@@ -45,24 +47,29 @@ PlatformContext &Platform() {
 PlatformContext::PlatformContext(PlatformSettings settings)
     : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
     if (settings_.PixelsPerInch <= 0) settings_.PixelsPerInch = PixelsPerInchWithoutScreen;
-    if (settings_.Fonts == nullptr) settings_.Fonts = OwnFontConfiguration();
     win32_ = std::make_unique<Win32Context>(settings_.AnsiCodePage);
+#ifndef _WIN32
+    // On Windows the fonts, their matching and the text are GDI's.
+    if (settings_.Fonts == nullptr) settings_.Fonts = OwnFontConfiguration();
     faces_ = std::make_unique<FaceCache>();
     matcher_ = std::make_unique<FontMatcher>(settings_.Fonts, *faces_);
     fonts_ = std::make_unique<FontCache>(*matcher_);
     glyphs_ = std::make_unique<GlyphCache>();
     ramps_ = std::make_unique<BlendRamps>();
+#endif
     enclosing_ = ExchangeCurrentPlatform(this);
 }
 
 PlatformContext::~PlatformContext() {
     [[maybe_unused]] PlatformContext *ending = ExchangeCurrentPlatform(enclosing_);
     assert(ending == this && "platform contexts end in the reverse order of their making");
+#ifndef _WIN32
     ramps_.reset();
     glyphs_.reset();
     fonts_.reset();
     matcher_.reset();
     faces_.reset();
+#endif
     win32_.reset();
 }
 

@@ -102,6 +102,9 @@ public:
 
     // The Win32 subset's state, its own floor's (Win32Context).
     Win32Context &Win32() { return *win32_; }
+#ifndef _WIN32
+    // The Win32 subset and the drawing core that are ours; on Windows they are the system's
+    // (GDI, its font mapper and its code pages).
     FontHandleTable &FontHandles() { return win32_->FontHandles(); }
     SystemColorTable &SystemColors() { return win32_->SystemColors(); }
     IconvCache &Converters() { return win32_->Converters(); }
@@ -112,6 +115,9 @@ public:
     BlendRamps &Ramps() { return *ramps_; }
     // What drawing text touches, for the canvas to pass to the text renderer.
     TextCaches Text() { return {*faces_, *matcher_, *fonts_, *glyphs_, *ramps_}; }
+#else
+    TextCaches Text() { return {}; }
+#endif
 
     // The thread everything runs on.
     bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
@@ -129,11 +135,13 @@ private:
     // before the faces they point into, the matcher's fontconfig objects before the configuration,
     // the faces before FreeType.
     std::unique_ptr<Win32Context> win32_;
+#ifndef _WIN32
     std::unique_ptr<FaceCache> faces_;
     std::unique_ptr<FontMatcher> matcher_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<GlyphCache> glyphs_;
     std::unique_ptr<BlendRamps> ramps_;
+#endif
 };
 
 // The current context of this thread. There must be one; in a debug build a call from a thread other than the

@@ -1,6 +1,7 @@
 #include "TBitmap.h"
 
 #include "../runtime/Exception.h"
+#include "../runtime/Translation.h"
 #include "PlatformContext.h"
 #include "TCanvas.h"
 
@@ -9,7 +10,7 @@
 #include <new>
 
 namespace {
-[[noreturn]] void OutOfResources() { throw EOutOfResources("Out of system resources"); }
+[[noreturn]] void OutOfResources() { throw EOutOfResources(tw::AnsiTr("Out of system resources")); }
 } // namespace
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
@@ -27,6 +28,7 @@ void TBitmap::SetSize(int width, int height) {
     try {
         std::vector<std::uint32_t> pixels(count, 0xFFFFFFFFu);
         pixels_.swap(pixels);
+        first_ = pixels_.data();
     } catch (const std::bad_alloc &) {
         OutOfResources();
     }

@@ -5,6 +5,7 @@
 #include "../win32/WinTypes.h"
 #include "TColor.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
@@ -21,8 +22,12 @@ namespace tw {
 // known only at run time; the C library's wide fill (wchar_t is 32 bits here) is memset's own
 // engine for 32-bit values.
 inline void FillPixels(std::uint32_t *first, std::size_t count, std::uint32_t pixel) {
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wchar_t must hold one pixel");
-    std::wmemset(reinterpret_cast<wchar_t *>(first), static_cast<wchar_t>(pixel), count);
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t *>(first), static_cast<wchar_t>(pixel), count);
+    } else {
+        // Windows: wchar_t is 16 bits there.
+        std::fill_n(first, count, pixel);
+    }
 }
 
 } // namespace tw
@@ -40,6 +45,8 @@ struct TPictureNote {
 
 // An off-screen picture of 32-bit pixels, each 0xFFRRGGBB in a native-endian 32-bit word, rows
 // top to bottom without padding: the layout a Qt image of format RGB32 shows without a copy.
+// On Windows the picture is a top-down 32-bit DIB section selected into a memory device context
+// of its own, drawn on by GDI, which leaves the top byte of each pixel 0 (0x00RRGGBB).
 // A new bitmap is 0 × 0; SetSize makes it white. Making a picture the system cannot hold (more
 // pixels than the platform's limit, or more memory than there is) raises EOutOfResources.
 class TBitmap {
@@ -72,18 +79,23 @@ public:
         plainKnown_ = false;
         return DrawingRow(y);
     }
-    const std::uint32_t *ScanLine(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t *ScanLine(int y) const { return first_ + std::size_t(y) * std::size_t(width_); }
 
     // For the canvas and the text renderer, which report what they change: a row to draw on, and
     // the rectangle of pixels drawn, left and top included, right and bottom excluded.
-    std::uint32_t *DrawingRow(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    std::uint32_t *DrawingRow(int y) { return first_ + std::size_t(y) * std::size_t(width_); }
     void Touched(int left, int top, int right, int bottom);
 
     // Fills the rectangle, which lies inside the picture, with the pixel. The bitmap knows the
     // pixels drawn on since it was last filled whole: filling it whole again in the same colour
     // rewrites only those, which at a high pixel ratio saves most of the cost of a press.
     void Fill(int left, int top, int right, int bottom, std::uint32_t pixel);
-    const std::uint32_t *Bits() const { return pixels_.data(); }
+    const std::uint32_t *Bits() const { return first_; }
+#ifdef _WIN32
+    // The memory device context the picture is selected into, for GDI to draw on; null while
+    // the picture is empty. GDI's drawing is flushed to the pixels before each call returns.
+    HDC DeviceContext() const { return dc_; }
+#endif
     // The pixel at (x, y) as 0x00BBGGRR; 0xFFFFFFFF outside the picture.
     COLORREF GetPixel(int x, int y) const;
 
@@ -99,7 +111,15 @@ private:
     int width_ = 0;
     int height_ = 0;
     double pixelRatio_ = 1;
+    std::uint32_t *first_ = nullptr; // the first pixel of the top row
+#ifdef _WIN32
+    void FreePicture();
+    HDC dc_ = nullptr;
+    HBITMAP dib_ = nullptr;
+    HGDIOBJ dcBitmap_ = nullptr; // what the device context held before the picture
+#else
     std::vector<std::uint32_t> pixels_;
+#endif
     // Every pixel outside the stained rectangle is `plain_`, while plainKnown_.
     bool plainKnown_ = true;
     std::uint32_t plain_ = 0xFFFFFFFFu;

@@ -3,6 +3,8 @@
 #include "TBitmap.h"
 #include "PlatformContext.h"
 #include "TextRenderer.h"
+#include "../runtime/Translation.h"
+#include "../win32/CodePage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,12 +78,20 @@ int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(tw
 
 AnsiString TCanvas::Describe() const {
     const TPictureNote &note = bitmap_.Note();
-    if (!note.HasText) return NothingDrawn;
-    const std::string on = note.Background ? " on " + ColorToWords(*note.Background) : std::string();
-    if (note.Text.empty()) return "No text" + on;
+    using tw::AnsiTr, tw::FormatText;
+    if (!note.HasText) return AnsiTr(NothingDrawn);
+    // The words of the colours are UTF-8; the description is in the ANSI code page, as the text is.
+    auto words = [](TColor color) { return WideToAnsi(AnsiToWide(ColorToWords(color), CP_UTF8)); };
+    if (note.Text.empty())
+        return note.Background ? FormatText(AnsiTr("No text on %1"), {words(*note.Background)}) : AnsiTr("No text");
     // Escapements are tenths of a degree; whole degrees read without a fraction.
     const int tenths = note.Escapement;
     std::string degrees = std::to_string(tenths / 10);
     if (tenths % 10 != 0) degrees = (tenths < 0 && tenths / 10 == 0 ? "-" : "") + degrees + "." + std::to_string(std::abs(tenths % 10));
-    return note.Text + ", turned " + degrees + " degrees, " + ColorToWords(note.TextColor) + on;
+    // TRANSLATORS: what a screen reader says of the picture: the text, the angle, the text's colour
+    // and the background colour in words ("旋轉字串, turned 45 degrees, black on white").
+    if (note.Background)
+        return FormatText(AnsiTr("%1, turned %2 degrees, %3 on %4"),
+                          {note.Text, degrees, words(note.TextColor), words(*note.Background)});
+    return FormatText(AnsiTr("%1, turned %2 degrees, %3"), {note.Text, degrees, words(note.TextColor)});
 }

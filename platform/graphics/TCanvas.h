@@ -2,6 +2,7 @@
 
 #include "../runtime/AnsiString.h"
 #include "../runtime/Property.h"
+#include "../runtime/Translation.h"
 #include "TBrush.h"
 #include "TFont.h"
 #include "Types.h"
@@ -44,7 +45,7 @@ public:
     // its colour on the colour of that fill ("<text>, turned 45 degrees, black on white"), in the
     // ANSI code page.
     AnsiString Describe() const;
-    static constexpr const char *NothingDrawn = "Nothing drawn yet";
+    static constexpr const char *NothingDrawn = tw::TrNoop("Nothing drawn yet");
 
 private:
     TBitmap &bitmap_;

@@ -1,6 +1,7 @@
 #include "TColor.h"
 
 #include "../runtime/SysUtils.h"
+#include "../runtime/Translation.h"
 
 #include "../win32/WinUser.h"
 
@@ -61,66 +62,68 @@ const std::array<TColorName, 52> ColorNames = {{
     {clDefault, "clDefault"},
 }};
 
+// TRANSLATORS: the colours of the colour lists in words, as a screen reader says them; the system
+// colours are the parts of the screen Windows paints in them.
 const std::array<std::string_view, ListedColorCount> ColorWords = {{
-    "black", // clBlack
-    "maroon", // clMaroon
-    "green", // clGreen
-    "olive", // clOlive
-    "navy", // clNavy
-    "purple", // clPurple
-    "teal", // clTeal
-    "gray", // clGray
-    "silver", // clSilver
-    "red", // clRed
-    "lime", // clLime
-    "yellow", // clYellow
-    "blue", // clBlue
-    "fuchsia", // clFuchsia
-    "aqua", // clAqua
-    "white", // clWhite
-    "money green", // clMoneyGreen
-    "sky blue", // clSkyBlue
-    "cream", // clCream
-    "medium gray", // clMedGray
-    "active border", // clActiveBorder
-    "active caption", // clActiveCaption
-    "application workspace", // clAppWorkSpace
-    "desktop background", // clBackground
-    "button face", // clBtnFace
-    "button highlight", // clBtnHighlight
-    "button shadow", // clBtnShadow
-    "button text", // clBtnText
-    "caption text", // clCaptionText
-    "gradient active caption", // clGradientActiveCaption
-    "gradient inactive caption", // clGradientInactiveCaption
-    "gray text", // clGrayText
-    "highlight", // clHighlight
-    "highlighted text", // clHighlightText
-    "hot tracked item", // clHotLight
-    "inactive border", // clInactiveBorder
-    "inactive caption", // clInactiveCaption
-    "inactive caption text", // clInactiveCaptionText
-    "tooltip background", // clInfoBk
-    "tooltip text", // clInfoText
-    "menu", // clMenu
-    "menu bar", // clMenuBar
-    "menu highlight", // clMenuHighlight
-    "menu text", // clMenuText
-    "scroll bar", // clScrollBar
-    "3D dark shadow", // cl3DDkShadow
-    "3D light", // cl3DLight
-    "window", // clWindow
-    "window frame", // clWindowFrame
-    "window text", // clWindowText
+    tw::TrNoop("black"), // clBlack
+    tw::TrNoop("maroon"), // clMaroon
+    tw::TrNoop("green"), // clGreen
+    tw::TrNoop("olive"), // clOlive
+    tw::TrNoop("navy"), // clNavy
+    tw::TrNoop("purple"), // clPurple
+    tw::TrNoop("teal"), // clTeal
+    tw::TrNoop("gray"), // clGray
+    tw::TrNoop("silver"), // clSilver
+    tw::TrNoop("red"), // clRed
+    tw::TrNoop("lime"), // clLime
+    tw::TrNoop("yellow"), // clYellow
+    tw::TrNoop("blue"), // clBlue
+    tw::TrNoop("fuchsia"), // clFuchsia
+    tw::TrNoop("aqua"), // clAqua
+    tw::TrNoop("white"), // clWhite
+    tw::TrNoop("money green"), // clMoneyGreen
+    tw::TrNoop("sky blue"), // clSkyBlue
+    tw::TrNoop("cream"), // clCream
+    tw::TrNoop("medium gray"), // clMedGray
+    tw::TrNoop("active border"), // clActiveBorder
+    tw::TrNoop("active caption"), // clActiveCaption
+    tw::TrNoop("application workspace"), // clAppWorkSpace
+    tw::TrNoop("desktop background"), // clBackground
+    tw::TrNoop("button face"), // clBtnFace
+    tw::TrNoop("button highlight"), // clBtnHighlight
+    tw::TrNoop("button shadow"), // clBtnShadow
+    tw::TrNoop("button text"), // clBtnText
+    tw::TrNoop("caption text"), // clCaptionText
+    tw::TrNoop("gradient active caption"), // clGradientActiveCaption
+    tw::TrNoop("gradient inactive caption"), // clGradientInactiveCaption
+    tw::TrNoop("gray text"), // clGrayText
+    tw::TrNoop("highlight"), // clHighlight
+    tw::TrNoop("highlighted text"), // clHighlightText
+    tw::TrNoop("hot tracked item"), // clHotLight
+    tw::TrNoop("inactive border"), // clInactiveBorder
+    tw::TrNoop("inactive caption"), // clInactiveCaption
+    tw::TrNoop("inactive caption text"), // clInactiveCaptionText
+    tw::TrNoop("tooltip background"), // clInfoBk
+    tw::TrNoop("tooltip text"), // clInfoText
+    tw::TrNoop("menu"), // clMenu
+    tw::TrNoop("menu bar"), // clMenuBar
+    tw::TrNoop("menu highlight"), // clMenuHighlight
+    tw::TrNoop("menu text"), // clMenuText
+    tw::TrNoop("scroll bar"), // clScrollBar
+    tw::TrNoop("3D dark shadow"), // cl3DDkShadow
+    tw::TrNoop("3D light"), // cl3DLight
+    tw::TrNoop("window"), // clWindow
+    tw::TrNoop("window frame"), // clWindowFrame
+    tw::TrNoop("window text"), // clWindowText
 }};
 
 std::string ColorToWords(TColor color) {
     for (int i = 0; i < ListedColorCount; ++i)
-        if (ColorNames[static_cast<std::size_t>(i)].Value == color) return std::string(ColorWords[static_cast<std::size_t>(i)]);
+        if (ColorNames[static_cast<std::size_t>(i)].Value == color) return tw::Tr(ColorWords[static_cast<std::size_t>(i)].data());
     const auto value = static_cast<std::uint32_t>(color);
-    if (value & 0x80000000u) return "system colour " + std::to_string(value & 0xFFu);
-    return "red " + std::to_string(tw::RedOf(value)) + ", green " + std::to_string(tw::GreenOf(value)) + ", blue " +
-           std::to_string(tw::BlueOf(value));
+    if (value & 0x80000000u) return tw::FormatText(tw::Tr("system colour %1"), {std::to_string(value & 0xFFu)});
+    return tw::FormatText(tw::Tr("red %1, green %2, blue %3"),
+                          {std::to_string(tw::RedOf(value)), std::to_string(tw::GreenOf(value)), std::to_string(tw::BlueOf(value))});
 }
 
 std::optional<std::string_view> ColorToIdent(TColor color) {

@@ -80,8 +80,9 @@ constexpr int ListedColorCount = 50;
 // The listed colours in words, entry for entry as ColorNames lists them, for assistive tools to
 // speak where the identifiers mean little: "black", "money green", "button face".
 extern const std::array<std::string_view, ListedColorCount> ColorWords;
-// A colour in words: a listed colour's words, another system colour by its index, any other
-// colour by its red, green and blue components.
+// A colour in words, in the user's language (UTF-8): a listed colour's words, another system
+// colour by its index, any other colour by its red, green and blue components. ColorWords holds
+// the English words, each marked for translation.
 std::string ColorToWords(TColor color);
 
 // The identifier of a named colour ("clWhite"), or nothing.

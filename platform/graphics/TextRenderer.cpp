@@ -1,6 +1,7 @@
 #include "TextRenderer.h"
 
 #include "../runtime/Exception.h"
+#include "../runtime/Translation.h"
 #include "../win32/CodePage.h"
 #include "../win32/CodePointDecoder.h"
 #include "FaceCache.h"
@@ -101,20 +102,28 @@ double AdvanceWidth(RealizedFont &font, std::string_view text) {
 // and the Debian package that provides a face.
 Status NoFace(const TextCaches &caches, const LOGFONTA &record) {
     const bool trueTypeOnly = record.lfOutPrecision == OUT_TT_ONLY_PRECIS;
-    const std::string kind = trueTypeOnly ? "TrueType " : "";
     const std::string face(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE));
-    std::string message = "No " + kind + "font can draw the text: ";
-    message += face.empty() ? "no " + kind + "font is installed" : "neither " + face + " nor any other " + kind + "font is installed";
+    std::string message;
+    if (face.empty())
+        message = trueTypeOnly ? AnsiTr("No TrueType font can draw the text: no TrueType font is installed")
+                               : AnsiTr("No font can draw the text: no font is installed");
+    else
+        message = FormatText(trueTypeOnly ? AnsiTr("No TrueType font can draw the text: neither %1 nor any other TrueType font is installed")
+                                          : AnsiTr("No font can draw the text: neither %1 nor any other font is installed"),
+                             {face});
     const std::vector<std::string> &failed = caches.Faces.FailedFiles();
     if (!failed.empty()) {
-        message += ", or the font files cannot be read (";
-        for (std::size_t i = 0; i < failed.size() && i < 3; ++i) message += (i > 0 ? ", " : "") + failed[i];
-        if (failed.size() > 3) message += ", ...";
-        message += ")";
+        std::string files;
+        for (std::size_t i = 0; i < failed.size() && i < 3; ++i) files += (i > 0 ? ", " : "") + failed[i];
+        if (failed.size() > 3) files += ", ...";
+        // TRANSLATORS: %1 is the sentence above, %2 a list of font files.
+        message = FormatText(AnsiTr("%1, or the font files cannot be read (%2)"), {message, files});
     }
-    message += FontMatcher::AsksForKai(record)
-                   ? ". The package fonts-arphic-ukai (or fonts-arphic-bkai00mp) provides the Kai face."
-                   : ". The package fonts-dejavu-core provides a TrueType font.";
+    // TRANSLATORS: %1 is the sentence above; the package names stay as they are.
+    message = FormatText(FontMatcher::AsksForKai(record)
+                             ? AnsiTr("%1. The package fonts-arphic-ukai (or fonts-arphic-bkai00mp) provides the Kai face.")
+                             : AnsiTr("%1. The package fonts-dejavu-core provides a TrueType font."),
+                         {message});
     return Status::Failed(Fault::NoFace, message);
 }
 

@@ -5,12 +5,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class TBitmap;
 
 namespace tw {
 
+// The start of what a press that no face can draw says on Windows: "No TrueType font can draw the
+// text: neither <face> nor any other TrueType font is installed" ("TrueType" only for a record
+// that asks for TrueType alone; "no font is installed" for a record without a face name).
+std::string NoFaceMessage(const LOGFONTA &record);
+
+#ifdef _WIN32
+// On Windows GDI keeps what drawing text touches: the renderer is given nothing.
+struct TextCaches {};
+#else
 class BlendRamps;
 class FaceCache;
 class FontCache;
@@ -26,6 +36,7 @@ struct TextCaches {
     GlyphCache &Glyphs;
     BlendRamps &Ramps;
 };
+#endif
 
 // Draws 8-bit text (ANSI code page) turned by a logical font record's escapement onto a bitmap.
 //
@@ -53,6 +64,10 @@ public:
     // 0 when no face matches.
     static int Width(const TextCaches &caches, std::string_view text, const LOGFONTA &record);
     static int Height(const TextCaches &caches, const LOGFONTA &record);
+#ifdef _WIN32
+    // The family name (UTF-8) of the face GDI's font mapper draws the record with; empty when none.
+    static std::string FaceName(const LOGFONTA &record);
+#endif
 };
 
 } // namespace tw

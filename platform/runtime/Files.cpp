@@ -1,5 +1,7 @@
 #include "Files.h"
 
+#include "Translation.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -85,10 +87,10 @@ std::string FollowLinks(std::string path) {
 // nothing reads from is an error at once, not a window that stops answering.
 Status WriteToDevice(const std::string &path, const struct stat &device, const std::vector<unsigned char> &bytes) {
     if (!S_ISCHR(device.st_mode) && !S_ISFIFO(device.st_mode))
-        return Status::Failed(Fault::FileNotWritten, "it is not a file that a picture can be written to");
+        return Status::Failed(Fault::FileNotWritten, Tr("it is not a file that a picture can be written to"));
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return S_ISFIFO(device.st_mode) && errno == ENXIO ? Status::Failed(Fault::FileNotWritten, "no program is reading from the pipe")
+        return S_ISFIFO(device.st_mode) && errno == ENXIO ? Status::Failed(Fault::FileNotWritten, Tr("no program is reading from the pipe"))
                                                           : Reason(errno);
     // Opened: what reads from it takes the bytes at its own pace.
     const int flags = ::fcntl(fd, F_GETFL);

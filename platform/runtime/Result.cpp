@@ -1,6 +1,7 @@
 #include "Result.h"
 
 #include "Exception.h"
+#include "Translation.h"
 
 #include <array>
 
@@ -13,12 +14,12 @@ struct FaultEntry {
     const char *Text;
 };
 
-// Every code and its words, in one place.
+// Every code and its words, in one place; shown in the user's language.
 constexpr std::array<FaultEntry, 4> FaultTable = {{
     {Fault::None, ""},
-    {Fault::NoFace, "No font can draw the text"},
-    {Fault::OutOfResources, "Out of system resources"},
-    {Fault::FileNotWritten, "The file could not be written"},
+    {Fault::NoFace, TrNoop("No font can draw the text")},
+    {Fault::OutOfResources, TrNoop("Out of system resources")},
+    {Fault::FileNotWritten, TrNoop("The file could not be written")},
 }};
 
 } // namespace
@@ -26,14 +27,14 @@ constexpr std::array<FaultEntry, 4> FaultTable = {{
 const char *FaultText(Fault fault) {
     for (const FaultEntry &entry : FaultTable)
         if (entry.Code == fault) return entry.Text;
-    return "An unexpected error occurred.";
+    return TrNoop("An unexpected error occurred.");
 }
 
 AnsiString Status::Message() const {
     if (Ok()) return {};
     // The particulars of a missing face and of a file are whole sentences or the system's reason.
     if (!particulars_.empty()) return particulars_;
-    return FaultText(fault_);
+    return AnsiTr(FaultText(fault_));
 }
 
 void Status::OrRaise() const {

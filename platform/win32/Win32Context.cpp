@@ -1,8 +1,10 @@
 #include "Win32Context.h"
 
+#ifndef _WIN32
 #include "CodePointDecoder.h"
 #include "FontHandleTable.h"
 #include "SystemColorTable.h"
+#endif
 
 #include <cassert>
 #include <cstdio>
@@ -16,9 +18,13 @@ thread_local Win32Context *current = nullptr;
 } // namespace
 
 Win32Context::Win32Context(UINT ansiCodePage)
-    : ansiCodePage_(ansiCodePage), thread_(std::this_thread::get_id()), enclosing_(current),
+    : ansiCodePage_(ansiCodePage), thread_(std::this_thread::get_id()), enclosing_(current)
+#ifndef _WIN32
+      ,
       handles_(std::make_unique<FontHandleTable>()), colors_(std::make_unique<SystemColorTable>()),
-      converters_(std::make_unique<IconvCache>()) {
+      converters_(std::make_unique<IconvCache>())
+#endif
+{
     current = this;
 }
 

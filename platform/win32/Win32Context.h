@@ -26,9 +26,12 @@ public:
     Win32Context &operator=(const Win32Context &) = delete;
 
     UINT AnsiCodePage() const { return ansiCodePage_; }
+#ifndef _WIN32
+    // On Windows the font handles, the system colours and the conversions are the system's.
     FontHandleTable &FontHandles() { return *handles_; }
     SystemColorTable &SystemColors() { return *colors_; }
     IconvCache &Converters() { return *converters_; }
+#endif
 
     bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
 
@@ -36,9 +39,11 @@ private:
     UINT ansiCodePage_;
     std::thread::id thread_;
     Win32Context *enclosing_;
+#ifndef _WIN32
     std::unique_ptr<FontHandleTable> handles_;
     std::unique_ptr<SystemColorTable> colors_;
     std::unique_ptr<IconvCache> converters_;
+#endif
 };
 
 // The current Win32 context. There must be one; in a debug build a call from a thread other than

@@ -1,5 +1,8 @@
 #pragma once
 
+#ifdef _WIN32
+#include "WindowsApi.h"
+#else
 #include "WinTypes.h"
 
 #include <cstddef>
@@ -90,6 +93,7 @@ constexpr int LOGPIXELSY = 90;
 HFONT CreateFontIndirectA(const LOGFONTA *lplf);
 int GetObjectA(HGDIOBJ h, int c, LPVOID pv);
 BOOL DeleteObject(HGDIOBJ ho);
+#endif
 
 // The record a live font handle was made from, for the text renderer; false for an unknown handle.
 bool GetFontRecord(HFONT font, LOGFONTA &record);

@@ -1,5 +1,8 @@
 #pragma once
 
+#ifdef _WIN32
+#include "WindowsApi.h"
+#else
 #include <cstddef>
 #include <cstdint>
 
@@ -17,17 +20,6 @@ using LPCSTR = const char *;
 using LPVOID = void *;
 using COLORREF = DWORD;
 
-// A colour value's parts (0x00BBGGRR, red in the low byte), and the same colour as a pixel of a
-// bitmap (0xFFRRGGBB): every conversion between the two is made here.
-namespace tw {
-constexpr COLORREF ColorRef(unsigned r, unsigned g, unsigned b) { return COLORREF((r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16)); }
-constexpr unsigned RedOf(COLORREF c) { return c & 0xFFu; }
-constexpr unsigned GreenOf(COLORREF c) { return (c >> 8) & 0xFFu; }
-constexpr unsigned BlueOf(COLORREF c) { return (c >> 16) & 0xFFu; }
-constexpr std::uint32_t PixelOf(COLORREF c) { return 0xFF000000u | (RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c); }
-constexpr COLORREF ColorRefOf(std::uint32_t pixel) { return ColorRef((pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu); }
-} // namespace tw
-
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__ *;
 
@@ -38,3 +30,17 @@ struct HFONT__;
 using HFONT = HFONT__ *;
 
 #define WINAPI
+#endif
+
+#include <cstdint>
+
+// A colour value's parts (0x00BBGGRR, red in the low byte), and the same colour as a pixel of a
+// bitmap (0xFFRRGGBB): every conversion between the two is made here.
+namespace tw {
+constexpr COLORREF ColorRef(unsigned r, unsigned g, unsigned b) { return COLORREF((r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16)); }
+constexpr unsigned RedOf(COLORREF c) { return c & 0xFFu; }
+constexpr unsigned GreenOf(COLORREF c) { return (c >> 8) & 0xFFu; }
+constexpr unsigned BlueOf(COLORREF c) { return (c >> 16) & 0xFFu; }
+constexpr std::uint32_t PixelOf(COLORREF c) { return 0xFF000000u | (RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c); }
+constexpr COLORREF ColorRefOf(std::uint32_t pixel) { return ColorRef((pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu); }
+} // namespace tw

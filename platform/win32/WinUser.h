@@ -1,5 +1,8 @@
 #pragma once
 
+#ifdef _WIN32
+#include "WindowsApi.h"
+#else
 #include "WinTypes.h"
 
 // System colour indexes, as GetSysColor takes them.
@@ -53,3 +56,4 @@ constexpr int IDNO = 7;
 
 // Ends the message loop with the given exit code.
 void PostQuitMessage(int nExitCode);
+#endif

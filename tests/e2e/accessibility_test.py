@@ -5,9 +5,11 @@ a virtual X display and a D-Bus session bus of the test's own, both torn down at
 Usage: accessibility_test.py PATH-TO-Tiltwriter [unittest arguments]
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import warnings
@@ -44,8 +46,9 @@ class Session:
         os.environ.pop("WAYLAND_DISPLAY", None)
         self.program = None
 
-    def start(self):
-        self.program = subprocess.Popen([EXE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def start(self, environment=None):
+        """Starts the program, in this environment (the session's when None)."""
+        self.program = subprocess.Popen([EXE], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def stop_program(self):
         if self.program is not None and self.program.poll() is None:
@@ -157,19 +160,24 @@ def screen():
     return int(fields[1]), int(fields[2]), ppm[pos + 1:]
 
 
+def program_on_the_bus():
+    """The program's application on the accessibility bus, once it has its window."""
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def app():
+        for a in desktop:
+            if a is not None and a.name == "Tiltwriter" and a.childCount > 0:
+                return a
+        return None
+
+    return wait_for("the program on the accessibility bus", app, 30)
+
+
 class ProgramTest(unittest.TestCase):
     def setUp(self):
         session.start()
         self.addCleanup(session.stop_program)
-        desktop = pyatspi.Registry.getDesktop(0)
-
-        def app():
-            for a in desktop:
-                if a is not None and a.name == "Tiltwriter" and a.childCount > 0:
-                    return a
-            return None
-
-        self.app = wait_for("the program on the accessibility bus", app, 30)
+        self.app = program_on_the_bus()
         self.window = self.app.getChildAtIndex(0)
         self.image = find(self.window, "image", "Rotated text")
         self.button = find(self.window, "push button", "Rotate")
@@ -352,6 +360,93 @@ class ProgramTest(unittest.TestCase):
 
         self.assertEqual(self.rotate(), "旋轉字串, turned 45 degrees, window text on aqua")
         self.assertDrawnIn("upper right", colour=(0, 0, 0))
+
+
+def taiwan_locale(folder):
+    """The environment of a user in Taiwan: LANG=zh_TW.UTF-8 and nothing over it. Where the machine
+    has no zh_TW.UTF-8 locale, localedef makes it in the folder, and LOCPATH points there."""
+    environment = dict(os.environ, LANG="zh_TW.UTF-8")
+    for name in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+        environment.pop(name, None)
+    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if "zh_TW.utf8" not in installed:
+        subprocess.run(["localedef", "-i", "zh_TW", "-f", "UTF-8", os.path.join(folder, "zh_TW.UTF-8")],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        environment["LOCPATH"] = folder
+    return environment
+
+
+class TraditionalChineseTest(unittest.TestCase):
+    """The real program as a user in Taiwan starts it: its own texts and Qt's in Chinese, the
+    window's specified captions and labels as they are."""
+
+    def setUp(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        self.taiwan = taiwan_locale(folder)
+        self.english = dict(self.taiwan, LANG="C.UTF-8")
+
+    def start(self, environment):
+        session.start(environment)
+        self.addCleanup(session.stop_program)
+        app = program_on_the_bus()
+        return app, app.getChildAtIndex(0)
+
+    def menu(self, window):
+        """The picture's context menu as the screen shows it (Qt leaves popup menus out of the
+        accessibility tree), opened by a right click on the drawing area and closed again: the
+        rows of pixels of the part of the screen the menu changed."""
+        image = find(window, "image", "Rotated text")
+        x, y, _, _ = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        _, _, before = screen()
+        subprocess.run(["xdotool", "mousemove", str(x + 40), str(y + 40), "click", "3"], check=True)
+        shots = [before]
+
+        def drawn():  # the screen changed, and is the same in two shots in a row
+            shots.append(screen()[2])
+            return shots[-1] != before and shots[-1] == shots[-2]
+
+        wait_for("the menu on the screen", drawn)
+        width, _, after = screen()
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        changed = [i // 3 for i in range(0, len(after), 3) if after[i:i + 3] != before[i:i + 3]]
+        left, right = min(p % width for p in changed), max(p % width for p in changed)
+        top, bottom = min(p // width for p in changed), max(p // width for p in changed)
+        rows = [after[(r * width + left) * 3:(r * width + right + 1) * 3] for r in range(top, bottom + 1)]
+        return rows
+
+    def test_the_menu_and_qts_save_dialog_are_chinese_and_the_window_keeps_its_labels(self):
+        app, window = self.start(self.taiwan)
+        with self.subTest("the specified captions and labels"):
+            for role, name in (("push button", "Rotate"), ("panel", "Setup"), ("label", "String:"), ("label", "Angle:"),
+                               ("label", "Font Color"), ("label", "Background Color")):
+                self.assertIsNotNone(find(window, role, name), name)
+            self.assertEqual(text_of(find(window, "text", "String:")), "旋轉字串")
+            self.assertEqual(selected_entries(find(window, "combo box", "Font Color")), ["clBlack"])
+        chinese_menu = self.menu(window)
+
+        with self.subTest("Qt's Save dialog"):
+            self.keys("ctrl+s")
+            dialog = wait_for("the Save dialog", lambda: next(
+                (app.getChildAtIndex(i) for i in range(app.childCount)
+                 if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).getRoleName() == "dialog"), None))
+            self.assertEqual(dialog.name, "另存圖片")
+            for role, name in (("label", "尋找於："), ("label", "檔名(N)："), ("label", "檔案型態："),
+                               ("push button", "儲存(S)"), ("push button", "取消"), ("combo box", "PNG 圖片 (*.png)")):
+                self.assertIsNotNone(find(dialog, role, name), name)
+            self.keys("Escape")
+            wait_for("the dialog to close", lambda: all(
+                app.getChildAtIndex(i) is None or app.getChildAtIndex(i).getRoleName() != "dialog"
+                for i in range(app.childCount)))
+        session.stop_program()
+
+        # The same menu of the program in English is another picture.
+        _, window = self.start(self.english)
+        english_menu = self.menu(window)
+        self.assertNotEqual(chinese_menu, english_menu, "the menu reads the same in Chinese and in English")
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "40"] + list(keys), check=True)
 
 
 if __name__ == "__main__":

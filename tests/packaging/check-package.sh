@@ -68,7 +68,8 @@ check_install() {
   local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
   for f in usr/bin/Tiltwriter usr/bin/tiltwriter-render "usr/share/applications/$app_id.desktop" \
            "usr/share/metainfo/$app_id.metainfo.xml" usr/share/man/man1/Tiltwriter.1.gz \
-           usr/share/man/man1/tiltwriter-render.1.gz; do
+           usr/share/man/man1/tiltwriter-render.1.gz usr/share/man/zh_TW/man1/Tiltwriter.1.gz \
+           usr/share/man/zh_TW/man1/tiltwriter-render.1.gz; do
     [ -f "$root/$f" ] || fail "the install has no /$f"
   done
   [ -x "$root/usr/bin/Tiltwriter" ] || fail "/usr/bin/Tiltwriter is not executable"
@@ -82,11 +83,14 @@ check_install() {
   local debian_only
   debian_only=$(cd "$root" && find usr/share/doc usr/share/lintian 2>/dev/null)
   [ -z "$debian_only" ] || fail "the install holds the Debian package's own files: $debian_only"
-  # The manual page of tiltwriter-render reads without a warning from the formatter.
+  # The manual pages of tiltwriter-render and the Chinese ones read without a warning from the
+  # formatter.
   if command -v man >/dev/null 2>&1; then
-    local warnings
-    warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$root/usr/share/man/man1/tiltwriter-render.1.gz" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "the manual page of tiltwriter-render has warnings: $warnings"
+    local warnings page
+    for page in man1/tiltwriter-render.1.gz zh_TW/man1/Tiltwriter.1.gz zh_TW/man1/tiltwriter-render.1.gz; do
+      warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$root/usr/share/man/$page" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "the manual page $page has warnings: $warnings"
+    done
   fi
 
   # The installed programs carry none of the tests' ways in: no fault switches, no stand-ins for
@@ -112,9 +116,22 @@ check_install() {
     grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
     grep -qx "Exec=Tiltwriter" "$desktop" || fail "the desktop entry does not start Tiltwriter"
     grep -q "^Categories=.*\bQt;" "$desktop" || fail "the desktop entry's categories do not include Qt"
+    # Merged from the PO files: a menu in Taiwan shows the entry in Chinese.
+    local key
+    for key in "Name[zh_TW]=Tiltwriter 旋轉文字" "GenericName[zh_TW]=旋轉文字" \
+               "Comment[zh_TW]=以選定的角度旋轉並繪製一行文字" "Keywords[zh_TW]=旋轉;文字;角度;字型;中文;"; do
+      grep -qxF "$key" "$desktop" || fail "the desktop entry lacks $key"
+    done
   fi
   if [ -f "$metainfo" ]; then
     appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli rejects $app_id.metainfo.xml"
+    # Name, summary, description and keywords in Traditional Chinese, merged from the PO files.
+    local element
+    for element in '<name xml:lang="zh_TW">Tiltwriter 旋轉文字</name>' \
+                   '<summary xml:lang="zh_TW">以選定的角度旋轉並繪製一行文字</summary>' \
+                   '<p xml:lang="zh_TW">Tiltwriter 會把一行文字' '<keyword xml:lang="zh_TW">旋轉</keyword>'; do
+      grep -qF "$element" "$metainfo" || fail "$app_id.metainfo.xml lacks $element"
+    done
     # With the network check as well every address in it must be real; so none may be made up.
     if grep -n 'example\.\(org\|com\|net\)' "$metainfo"; then
       fail "$app_id.metainfo.xml names a placeholder address (above)"
@@ -460,10 +477,11 @@ check_contents() { # folder of the first build
   done
   for f in usr/bin/Tiltwriter usr/bin/tiltwriter "usr/share/applications/$app_id.desktop" \
            "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-           usr/share/man/man1/Tiltwriter.1.gz usr/share/man/man1/tiltwriter.1.gz; do
+           usr/share/man/man1/Tiltwriter.1.gz usr/share/man/man1/tiltwriter.1.gz \
+           usr/share/man/zh_TW/man1/Tiltwriter.1.gz usr/share/man/zh_TW/man1/tiltwriter.1.gz; do
     [ -e "$work/tiltwriter/$f" ] || [ -L "$work/tiltwriter/$f" ] || fail "tiltwriter has no /$f"
   done
-  for f in usr/bin/tiltwriter-render usr/share/man/man1/tiltwriter-render.1.gz; do
+  for f in usr/bin/tiltwriter-render usr/share/man/man1/tiltwriter-render.1.gz usr/share/man/zh_TW/man1/tiltwriter-render.1.gz; do
     [ -f "$work/tiltwriter-render/$f" ] || fail "tiltwriter-render has no /$f"
   done
   [ "$(readlink "$work/tiltwriter/usr/bin/tiltwriter")" = Tiltwriter ] || fail "/usr/bin/tiltwriter is not a link to Tiltwriter"

@@ -7,22 +7,29 @@
 #include "Unit1.h"
 #include "WriteFaults.h"
 #include "app/Application.h"
+#include "app/qt/ToolkitTranslation.h"
 #include "controls/qt/PictureExport.h"
 #include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
+#include "runtime/Translation.h"
 #include "win32/WinUser.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +38,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/fsuid.h>
@@ -444,5 +452,125 @@ TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
     Surface surface;
     EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Tiltwriter.png");
 }
+
+
+// The program's own texts and Qt's in the language the locale chooses, also what a screen reader
+// hears; the window's captions, labels and default string, and the colour identifiers, the same
+// in every language.
+struct LanguageCase {
+    const char *Name;
+    const char *Lang; // LANG, as the desktop session sets it
+    const char *Menu[2], *Question, *SaveFailure, *TooLong, *SaveButton, *LookIn;
+    const char *Described, *ColourInWords; // what a screen reader hears of the picture and of the font colour box
+};
+
+const LanguageCase kLanguages[] = {
+    {"C", "C", {"Copy Picture | Ctrl+Shift+C", "Save Picture As… | Ctrl+S"},
+     "\"old.png\" already exists.\nDo you want to replace it?", "The picture could not be saved as \"%1\": ",
+     "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.", "&Save", "Look in:",
+     "旋轉字串, turned 45 degrees, red on white", "red"},
+    {"American_English", "en_US.UTF-8", {"Copy Picture | Ctrl+Shift+C", "Save Picture As… | Ctrl+S"},
+     "\"old.png\" already exists.\nDo you want to replace it?", "The picture could not be saved as \"%1\": ",
+     "The text is too long: this field holds at most 4096 characters, and the change would make it 4097.", "&Save", "Look in:",
+     "旋轉字串, turned 45 degrees, red on white", "red"},
+    {"Taiwan", "zh_TW.UTF-8", {"複製圖片 | Ctrl+Shift+C", "另存圖片… | Ctrl+S"}, "「old.png」已經存在。\n要取代它嗎？",
+     "無法將圖片儲存為「%1」：", "文字太長：這個欄位最多只能容納 4096 個字元，這項變更會讓它變成 4097 個字元。", "儲存(&S)", "尋找於：",
+     "旋轉字串，旋轉 45 度，文字為紅色，背景為白色", "紅色"},
+    {"Hong_Kong_reads_Taiwan", "zh_HK.UTF-8", {"複製圖片 | Ctrl+Shift+C", "另存圖片… | Ctrl+S"}, "「old.png」已經存在。\n要取代它嗎？",
+     "無法將圖片儲存為「%1」：", "文字太長：這個欄位最多只能容納 4096 個字元，這項變更會讓它變成 4097 個字元。", "儲存(&S)", "尋找於：",
+     "旋轉字串，旋轉 45 度，文字為紅色，背景為白色", "紅色"},
+};
+
+void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.Name; }
+
+class LanguageTest : public PictureExportTest, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    void SetUp() override {
+        const std::map<std::string, std::string> environment{{"LANG", GetParam().Lang}};
+        const std::string language = tw::ChooseMessageLanguage([&](const char *name) -> const char * {
+            auto it = environment.find(name);
+            return it == environment.end() ? nullptr : it->second.c_str();
+        });
+        tw::SetMessageLanguage(language);
+        tw::UseToolkitTranslation(language);
+        PictureExportTest::SetUp();
+    }
+    void TearDown() override {
+        PictureExportTest::TearDown();
+        tw::SetMessageLanguage("");
+        tw::UseToolkitTranslation("");
+    }
+    static QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
+    static QString Shown(const std::string &ansi) { return tw::ToQString(ansi); }
+};
+
+TEST_P(LanguageTest, TheProgramsTextsAndQtsAreInTheLanguageAndTheCaptionsStayAsTheyAre) {
+    const LanguageCase &c = GetParam();
+    // The captions, labels, default string and colour identifiers of the window.
+    EXPECT_EQ(static_cast<QPushButton *>(Form1->Button1->Widget())->text(), "Rotate");
+    EXPECT_EQ(static_cast<QGroupBox *>(Form1->GroupBox1->Widget())->title(), "Setup");
+    QStringList labels;
+    for (TLabel *label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4})
+        labels << static_cast<QLabel *>(label->Widget())->text();
+    EXPECT_EQ(labels, QStringList({"String:", "Angle:", "Font Color", "Background Color"}));
+    EXPECT_EQ(static_cast<QLineEdit *>(Form1->Edit1->Widget())->text(), Text("旋轉字串"));
+    EXPECT_EQ(Form1->ColorBox1->Items->Strings[0], "clBlack");
+    EXPECT_EQ(Form1->ColorBox2->Items->Strings[15], "clWhite");
+
+    // The picture's menu.
+    auto entries = std::make_shared<QStringList>();
+    WhenOpen<QMenu>([entries](QMenu &menu) {
+        for (QAction *action : menu.actions()) *entries << action->text() + " | " + action->shortcut().toString();
+        menu.close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), ImageWidget()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(ImageWidget(), &event);
+    EXPECT_EQ(*entries, QStringList({Text(c.Menu[0]), Text(c.Menu[1])}));
+
+    // Qt's Save dialog, the replace question and the box of a failed save.
+    Boxes().AnswerQuestionsWith(IDYES);
+    PressAt(2, clRed, clWhite);
+    // What a screen reader says of the picture and of the chosen font colour.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ImageWidget())->text(QAccessible::Description), Text(c.Described));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1->ColorBox1->Widget())->text(QAccessible::Description),
+              Text(c.ColourInWords));
+    QTemporaryDir folder;
+    const QString file = folder.filePath("old.png");
+    ASSERT_TRUE(WriteOldFile(file));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool root = ::geteuid() == 0;
+    auto dialogTexts = std::make_shared<QStringList>();
+    WhenOpen<QFileDialog>([file, root, dialogTexts](QFileDialog &dialog) {
+        *dialogTexts << dialog.windowTitle();
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>("buttonBox"))
+            *dialogTexts << buttons->button(QDialogButtonBox::Save)->text();
+        if (auto *lookIn = dialog.findChild<QLabel *>("lookInLabel")) *dialogTexts << lookIn->text();
+        if (root) ::setfsuid(65534);
+        TypeFileName(dialog, file);
+    });
+    Key(Form1->Button1->Widget(), Qt::Key_S, Qt::ControlModifier);
+    if (root) ::setfsuid(0);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(*dialogTexts, QStringList({Text(c.Menu[1]).section(u'…', 0, 0), Text(c.SaveButton), Text(c.LookIn)}));
+    ASSERT_EQ(Boxes().Shown().size(), 2u);
+    EXPECT_EQ(Shown(Boxes().Shown()[0].Text), Text(c.Question));
+    EXPECT_EQ(Boxes().Shown()[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    EXPECT_TRUE(Shown(Boxes().Shown()[1].Text).startsWith(Text(c.SaveFailure).arg(file))) << Shown(Boxes().Shown()[1].Text).toStdString();
+    EXPECT_EQ(Boxes().Shown()[1].Flags, MB_OK | MB_ICONERROR);
+
+    // A paste that the string field refuses.
+    Boxes().Clear();
+    QLineEdit *edit = static_cast<QLineEdit *>(Form1->Edit1->Widget());
+    QGuiApplication::clipboard()->setText(QString(TEdit::MaxInputLength, u'a') + u'b');
+    edit->clear();
+    edit->setFocus();
+    edit->paste();
+    QApplication::processEvents();
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Shown(Boxes().Shown()[0].Text), Text(c.TooLong));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LanguageTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // tiltwriter-render run as a process, with fonts of its own: the test font files and nothing
 // else, so that what it draws does not depend on what else the machine has installed.

@@ -5,6 +5,7 @@
 #include "RenderRun.h"
 #include "Press.h"
 #include "ShownPixels.h"
+#include "TaiwanLocale.h"
 #include "Unit1.h"
 #include "WriteFaults.h"
 #include "app/Application.h"
@@ -174,6 +175,58 @@ TEST(RenderTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.Out, "tiltwriter-render 1.0.0\n");
 }
 
+// The command in the language the locale asks for: its help, a bad command line, a failed write
+// with the system's own reason.
+TEST(RenderTest, SpeaksTheLanguageTheLocaleAsksFor) {
+    const std::vector<std::string> taiwan = tw::test::TaiwanLocale();
+    ASSERT_FALSE(taiwan.empty()) << "no zh_TW.UTF-8 locale, and localedef cannot make one (install locales)";
+    auto with = [&](std::vector<std::string> changes) {
+        QStringList environment;
+        for (const std::string &change : taiwan) environment << QString::fromStdString(change);
+        for (const std::string &change : changes) environment << QString::fromStdString(change);
+        return environment;
+    };
+    struct {
+        const char *name;
+        QStringList environment;
+        const char *help, *badAngle, *notWritten;
+    } const cases[] = {
+        {"Taiwan", with({}), "用法：tiltwriter-render --text 文字 --angle 度數 [選項] -o 檔案\n",
+         "tiltwriter-render: 角度 'north' 不是整數的度數\n", "tiltwriter-render: 無法將圖片寫入 /nonexistent/x.png：沒有此一檔案或目錄\n"},
+        {"Hong Kong reads Taiwan's", with({"LANG=zh_HK.UTF-8"}), "用法：tiltwriter-render", "角度 'north' 不是整數的度數", nullptr},
+        {"LANGUAGE first", with({"LANG=en_US.UTF-8", "LANGUAGE=zh_TW:en"}), "用法：tiltwriter-render", "角度 'north'", nullptr},
+        {"C", with({"LANG=C", "LANGUAGE=zh_TW"}), "Usage: tiltwriter-render --text TEXT", "the angle 'north' is not an integer",
+         "tiltwriter-render: cannot write the picture to /nonexistent/x.png: No such file or directory\n"},
+        {"American English", with({"LANG=en_US.UTF-8"}), "Usage: tiltwriter-render --text TEXT", "the angle 'north'", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RenderRun help = Render({"--help"}, {.Environment = c.environment});
+        EXPECT_EQ(help.Status, 0);
+        EXPECT_TRUE(help.Out.startsWith(c.help)) << help.Out.toStdString();
+        EXPECT_TRUE(help.Out.contains("clMoneyGreen")) << "the colour identifiers stay as they are";
+        const RenderRun bad = Render({"--text", "a", "--angle", "north", "-o", "x.png"}, {.Environment = c.environment});
+        EXPECT_EQ(bad.Status, 2);
+        EXPECT_TRUE(bad.Err.contains(c.badAngle)) << bad.Err.toStdString();
+        if (c.notWritten == nullptr) continue;
+        const RenderRun failed = Render({"--text", "a", "--angle", "0", "-o", "/nonexistent/x.png"}, {.Environment = c.environment});
+        EXPECT_EQ(failed.Status, 1);
+        EXPECT_EQ(failed.Err, c.notWritten);
+    }
+}
+
+// A terminal in Big5 gets the Chinese help in Big5.
+TEST(RenderTest, SpeaksChineseInTheTerminalsCharacterSet) {
+    QTemporaryDir locales;
+    const tw::test::Outcome made =
+        tw::test::Run({{"localedef", "-i", "zh_TW", "-f", "BIG5", locales.filePath("zh_TW.BIG5").toStdString()}, {}, {}}, 60);
+    ASSERT_EQ(made.Status, 0) << "localedef cannot make zh_TW.BIG5: " << made.Err;
+    const RenderRun help = Render({"--help"}, {.Environment = {"LOCPATH=" + locales.path(), "LANG=zh_TW.BIG5", "LC_MESSAGES"}});
+    EXPECT_EQ(help.Status, 0);
+    // 用法： in Big5.
+    EXPECT_TRUE(help.Out.startsWith("\xA5\xCE\xAA\x6B\xA1\x47tiltwriter-render --text ")) << help.Out.left(40).toHex().toStdString();
+}
+
 struct BadCommandLine {
     const char *Name;
     QStringList Arguments;
@@ -259,7 +312,7 @@ TEST_P(RenderFontErrorTest, NamesTheFaceInTheTerminalsCharacterSet) {
     }
     const RenderRun run = Render({"--text", "a", "--angle", "0", "-o", world.filePath("out.png")},
                                  {.Environment = {"FONTCONFIG_FILE=" + world.filePath("fonts.conf"), "LOCPATH=" + world.path(),
-                                                  QString("LC_ALL=") + c.Locale}});
+                                                  QString("LANG=") + c.Locale}});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "tiltwriter-render: cannot draw the picture: No TrueType font can draw the text: neither " + c.FaceName +
                            " nor any other TrueType font is installed. The package fonts-arphic-ukai (or "

@@ -1,5 +1,9 @@
 #include "TestPlatform.h"
 
+// On Windows the fonts are those of the tests' own Wine prefix (scripts/wine-run.sh), which GDI's
+// font mapper finds itself, and the text path is the system's: what the tests look at inside
+// ours is not there.
+#ifndef _WIN32
 #include "TestWorld.h"
 
 #include "graphics/FaceCache.h"
@@ -9,6 +13,7 @@
 #include "win32/WinUser.h"
 
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,7 @@ namespace tw::test {
 
 namespace {
 
+#ifndef _WIN32
 // A configuration of its own: no font directories, no rules, no cache, only these files.
 FontConfiguration Load(bool withFonts) {
     FcConfig *config = FcConfigCreate();
@@ -32,6 +38,7 @@ FontConfiguration Load(bool withFonts) {
             }
     return AdoptFontConfiguration(config);
 }
+#endif
 
 // The current context, or null before the first one: looked at without stopping the program.
 PlatformContext *Current() {
@@ -42,6 +49,7 @@ PlatformContext *Current() {
 
 } // namespace
 
+#ifndef _WIN32
 FontConfiguration TestFonts() {
     static const FontConfiguration fonts = Load(true);
     return fonts;
@@ -51,10 +59,13 @@ FontConfiguration NoFonts() {
     static const FontConfiguration fonts = Load(false);
     return fonts;
 }
+#endif
 
 PlatformSettings TestSettings() {
     PlatformSettings settings;
+#ifndef _WIN32
     settings.Fonts = TestFonts();
+#endif
     settings.AnsiCodePage = 950;
     settings.PixelsPerInch = 96;
     if (PlatformContext *current = Current()) settings.MessageBox = current->MessageBox();
@@ -86,6 +97,7 @@ void TestPlatform::TakeOverSystemColors() {
 
 } // namespace tw::test
 
+#ifndef _WIN32
 std::size_t LiveFontHandleCount() { return tw::Platform().FontHandles().Count(); }
 
 void ClearGlyphCacheForTesting() { tw::Platform().Glyphs().Clear(); }
@@ -96,3 +108,4 @@ std::string MatchedFamilyForTesting(const LOGFONTA &record) {
     tw::Face *face = tw::Platform().Matcher().MatchPrimary(record);
     return face == nullptr ? std::string() : face->Family();
 }
+#endif

@@ -166,6 +166,11 @@ TestWorld::TestWorld() : owner_(getpid()) {
     setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
     // The toolkit's generic theme, whatever the desktop: no theme plugin answers to this name.
     setenv("QT_QPA_PLATFORMTHEME", "generic", 1);
+    // Messages in English, the machine's locale for everything else.
+    if (const char *all = std::getenv("LC_ALL"); all != nullptr && *all != '\0') setenv("LANG", all, 1);
+    unsetenv("LC_ALL");
+    unsetenv("LANGUAGE");
+    setenv("LC_MESSAGES", "C.UTF-8", 1);
 }
 
 TestWorld::~TestWorld() {

@@ -26,9 +26,12 @@ const std::vector<std::string> &TestFontFiles();
 // - no desktop session, platform theme, style, input method, display, screen scaling or session
 //   bus of the machine's: the variables that name them are unset (the bus is one that leads
 //   nowhere), so the toolkit takes its own generic theme and style.
-// The locale (LANG, LC_*) is the machine's: the tests hold in any of them. The destructor
-// removes the folder with everything in it, and so does a watcher process once the test has
-// ended, when it ended without its destructor (a crash, a kill).
+// The locale (LANG, LC_*) is the machine's, the tests hold in any of them, except for the
+// language of messages: English (LC_MESSAGES=C.UTF-8, no LANGUAGE; an LC_ALL becomes LANG so
+// that it no longer overrides it), for this process and every program it starts. A test that
+// wants another language sets it for itself. The destructor removes the folder with everything
+// in it, and so does a watcher process once the test has ended, when it ended without its
+// destructor (a crash, a kill).
 class TestWorld {
 public:
     // The folder is named after the process: tiltwriter-<pid>.XXXXXX.

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "TestWorld.h"
-
 #include <QImage>
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 #include <vector>
 
 struct _XDisplay;
+
+// A session bus address that leads nowhere, for programs that a test starts: they then neither
+// use the desktop's bus nor start one of their own.
+inline constexpr char kNoSessionBus[] = "unix:path=/nonexistent/tiltwriter-test-session-bus";
 
 // A virtual X display of its own (Xvfb) for one test, and the program started on it.
 class XDisplay {

@@ -1,6 +1,7 @@
 #include "DesktopSession.h"
 #include "app/Shell.h"
 
+#include "runtime/Translation.h"
 #include "win32/WinUser.h"
 
 #include <QApplication>
@@ -73,11 +74,11 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext &context, const
     // The toolkit found no display it can use: say so in one line, in place of its abort.
     std::string line;
     if (!displayNamed) {
-        line = "cannot open a display: set DISPLAY or WAYLAND_DISPLAY";
+        line = Tr("cannot open a display: set DISPLAY or WAYLAND_DISPLAY");
     } else {
         // The toolkit's first reason, e.g. "could not connect to display :9".
         QString reason = startupMessages->isEmpty() ? message : startupMessages->first().message;
-        line = "cannot open a display: " + reason.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+        line = FormatText(Tr("cannot open a display: %1"), {reason.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString()});
     }
     EndWithoutWindow(line);
 }
@@ -212,11 +213,12 @@ void RefuseDisplayWithoutWindow() {
     // crashes in the middle of painting a text field.
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen != nullptr && screen->depth() < 15)
-        EndWithoutWindow("cannot draw on the display: it shows " + std::to_string(screen->depth()) +
-                         "-bit colour, and the window needs 15-bit colour or more");
+        EndWithoutWindow(FormatText(Tr("cannot draw on the display: it shows %1-bit colour, and the window needs "
+                                       "15-bit colour or more"),
+                                    {std::to_string(screen->depth())}));
     if (!ToolkitHasFonts())
-        EndWithoutWindow("no font is installed, so the window cannot show any text: install one (the package "
-                         "fonts-arphic-ukai provides the Kai face the program draws with)");
+        EndWithoutWindow(Tr("no font is installed, so the window cannot show any text: install one (the package "
+                            "fonts-arphic-ukai provides the Kai face the program draws with)"));
 }
 
 std::unique_ptr<QObject> KeepFixedSizes() {

@@ -4,8 +4,10 @@
 #include "DesktopSession.h"
 #include "SystemColors.h"
 #include "ToolkitApplication.h"
+#include "ToolkitTranslation.h"
 #include "controls/HandlerGuard.h"
 #include "graphics/FontMatcher.h"
+#include "runtime/Translation.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -59,6 +61,8 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
         opening.Opened();
     }
     RefuseDisplayWithoutWindow();
+    // Qt's own texts (the standard dialogs, the text fields' menus) in the program's language.
+    UseToolkitTranslation(MessageLanguage());
     toolkit_->fixedSizes = KeepFixedSizes();
     toolkit_->endOnSignals = EndOnSignals();
     QApplication::setQuitOnLastWindowClosed(false);

@@ -6,6 +6,7 @@
 #include "controls/UserPrompt.h"
 #include "graphics/PictureFile.h"
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
 #include "win32/WinUser.h"
 
 #include <QAction>
@@ -76,9 +77,9 @@ QString PictureFileName(const TBitmap &picture) {
 
 PictureExport::PictureExport(QWidget &widget, std::function<const TBitmap *()> picture)
     : widget_(widget), picture_(std::move(picture)) {
-    copy_ = new QAction(QStringLiteral("Copy Picture"), this);
+    copy_ = new QAction(QString::fromUtf8(Tr("Copy Picture")), this);
     copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    save_ = new QAction(QStringLiteral("Save Picture As\u2026"), this);
+    save_ = new QAction(QString::fromUtf8(Tr("Save Picture As…")), this);
     save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction *action : {copy_, save_}) {
         // The keys work wherever the focus is in the window; the text fields use neither.
@@ -115,10 +116,11 @@ QString PictureExport::AskFileName(const TBitmap &picture) {
     }
     QString proposed = QDir(folder).filePath(PictureFileName(picture));
     for (;;) {
-        QFileDialog dialog(widget_.window(), QStringLiteral("Save Picture As"));
+        QFileDialog dialog(widget_.window(), QString::fromUtf8(Tr("Save Picture As")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QStringLiteral("PNG image (*.png)"));
+        // TRANSLATORS: the file type in the Save dialog; keep "(*.png)" as it is.
+        dialog.setNameFilter(QString::fromUtf8(Tr("PNG image (*.png)")));
         dialog.setDefaultSuffix(QStringLiteral("png"));
         // The question comes from the program's own box below, so that it is asked once.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -128,8 +130,9 @@ QString PictureExport::AskFileName(const TBitmap &picture) {
         const QString file = dialog.selectedFiles().constFirst();
         lastFolder_ = QFileInfo(file).absolutePath();
         if (!QFileInfo(file).exists()) return file;
-        const QString question = QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName());
-        if (AskUser(FromQString(question), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES) return file;
+        const AnsiString question =
+            FormatText(AnsiTr("\"%1\" already exists.\nDo you want to replace it?"), {FromQString(QFileInfo(file).fileName())});
+        if (AskUser(question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES) return file;
         // No: back to the dialog, to choose another name.
         proposed = file;
     }
@@ -143,8 +146,9 @@ void PictureExport::SaveAs() {
         if (file.isEmpty() || picture == nullptr) return;
         const Status written = WriteFileAtomically(QFile::encodeName(file).toStdString(), EncodePicture(*picture));
         if (!written)
-            throw Exception(FromQString(QStringLiteral("The picture could not be saved as \"%1\": %2.")
-                                            .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(written.Message().c_str()))));
+            throw Exception(FormatText(AnsiTr("The picture could not be saved as \"%1\": %2."),
+                                       {FromQString(QDir::toNativeSeparators(file)),
+                                        FromQString(QString::fromLocal8Bit(written.Message().c_str()))}));
     });
 }
 

@@ -102,7 +102,7 @@ public:
         for (const ColorEntry &entry : entries) {
             colors_.push_back(entry.Value);
             auto *item = new QStandardItem(Swatch(entry.Value, side), Latin1(entry.Name));
-            item->setData(Latin1(entry.Words), Qt::AccessibleDescriptionRole);
+            item->setData(QString::fromUtf8(entry.Words.data(), qsizetype(entry.Words.size())), Qt::AccessibleDescriptionRole);
             items.push_back(item);
         }
         static_cast<QStandardItemModel *>(Combo().model())->invisibleRootItem()->appendRows(items);

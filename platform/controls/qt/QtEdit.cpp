@@ -2,6 +2,7 @@
 
 #include "controls/TEdit.h"
 #include "runtime/Exception.h"
+#include "runtime/Translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,9 +177,9 @@ private:
     }
 
     static void Refuse(qsizetype length) {
-        ReportWhenUnwound(std::make_exception_ptr(Exception(
-            "The text is too long: this field holds at most " + std::to_string(TEdit::MaxInputLength) +
-            " characters, and the change would make it " + std::to_string(length) + ".")));
+        ReportWhenUnwound(std::make_exception_ptr(Exception(FormatText(
+            AnsiTr("The text is too long: this field holds at most %1 characters, and the change would make it %2."),
+            {std::to_string(TEdit::MaxInputLength), std::to_string(length)}))));
     }
 
     // Every other way in (assistive technology, whatever the checks above do not foresee) is

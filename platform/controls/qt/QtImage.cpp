@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 #include "PictureExport.h"
 #include "QtPeer.h"
+#include "runtime/Translation.h"
 
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -26,7 +27,7 @@ public:
 
     QString AccessibleDescription() const override {
         const TBitmap *bitmap = picture_();
-        return bitmap ? ToQString(bitmap->GetCanvas()->Describe()) : QString::fromLatin1(TCanvas::NothingDrawn);
+        return bitmap ? ToQString(bitmap->GetCanvas()->Describe()) : QString::fromUtf8(Tr(TCanvas::NothingDrawn));
     }
 
 protected:

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the Windows backend's tests share: the message loop's work done now, and a child window's
+// place in its parent.
+#include "controls/win32/NativeControls.h"
+
+#include <windows.h>
+
+// Handles what waits in the queue, as the message loop would: the form first sees each key.
+inline void Pump() {
+    MSG message;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (auto *form = tw::win32::FormOf(message.hwnd); form != nullptr && form->PreTranslate(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+// Where the child lies in its parent's client area.
+inline RECT PlaceOf(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT *>(&r), 2);
+    return r;
+}
