@@ -118,6 +118,9 @@ int main() {
                 }
             } else if (message.message_type == XdndPosition) {
                 SendToSource(Window(message.data.l[0]), XdndStatus, offersPng ? 1 : 0, 0, offersPng ? long(XdndActionCopy) : 0);
+                // For whoever drags: the drop is accepted here now, so a release drops it.
+                if (offersPng)
+                    if (FILE *out = std::fopen((std::string(file) + ".accepted").c_str(), "w")) std::fclose(out);
             } else if (message.message_type == XdndLeave) {
                 source = None;
             } else if (message.message_type == XdndDrop) {

@@ -71,7 +71,15 @@ protected:
             const int y = top + 100 + (ty + th / 2 - top - 100) * step / 10;
             x_.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1");
         }
-        x_.Run("xdotool sleep 0.3 mouseup 1");
+        // Released once the target has accepted the drag: the pointer moves a pixel to and fro until
+    // then, since the drag starts and its messages pass on the machine's time.
+    int nudge = 1;
+    ASSERT_TRUE(WaitUntil("the drop target accepting the drag", [&] {
+        nudge = -nudge;
+        x_.Run("xdotool mousemove_relative -- " + std::to_string(nudge) + " 0");
+        return QFile::exists(dropped + ".accepted");
+    })) << "the drag never reached the drop target";
+    x_.Run("xdotool mouseup 1");
         const int status = x_.WaitForExit(target, 15);
         EXPECT_EQ(status, 0) << "the drop target took no drop";
     }
