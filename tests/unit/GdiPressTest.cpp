@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -23,6 +24,9 @@ struct PressRow {
     int angle;
     TColor text, background;
 };
+
+// A row reads as its name in failure messages, not as its bytes.
+void PrintTo(const PressRow &row, std::ostream *out) { *out << row.name; }
 
 class GdiPress : public ::testing::TestWithParam<PressRow> {};
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -74,6 +75,9 @@ struct FrameCase {
     DWORD Has;
     DWORD HasNot;
 };
+
+// A row reads as its name in failure messages, not as its bytes.
+void PrintTo(const FrameCase &c, std::ostream *out) { *out << c.Name; }
 
 class FormFrame : public ::testing::TestWithParam<FrameCase> {};
 
