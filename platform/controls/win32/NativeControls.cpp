@@ -27,16 +27,16 @@ struct FontLess {
     bool operator()(const FontSpec &a, const FontSpec &b) const { return Key(a) < Key(b); }
 };
 
-LOGFONTW Record(const FontSpec &spec) {
+LOGFONTW Record(const FontSpec &wanted) {
     LOGFONTW lf{};
-    lf.lfHeight = spec.Height;
-    lf.lfWeight = spec.Weight;
-    lf.lfItalic = spec.Italic;
-    lf.lfUnderline = spec.Underline;
-    lf.lfStrikeOut = spec.StrikeOut;
-    lf.lfCharSet = spec.Charset;
-    lf.lfPitchAndFamily = spec.Pitch;
-    const std::wstring face = Widen(spec.Face);
+    lf.lfHeight = wanted.Height;
+    lf.lfWeight = wanted.Weight;
+    lf.lfItalic = wanted.Italic;
+    lf.lfUnderline = wanted.Underline;
+    lf.lfStrikeOut = wanted.StrikeOut;
+    lf.lfCharSet = wanted.Charset;
+    lf.lfPitchAndFamily = wanted.Pitch;
+    const std::wstring face = Widen(wanted.Face);
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
     return lf;
 }
@@ -59,11 +59,11 @@ void FitClosedHeight(HWND combo, int height) {
 
 } // namespace
 
-std::shared_ptr<const GdiObject<HFONT>> SharedFont(const FontSpec &spec) {
+std::shared_ptr<const GdiObject<HFONT>> SharedFont(const FontSpec &wanted) {
     static std::map<FontSpec, std::weak_ptr<const GdiObject<HFONT>>, FontLess> fonts;
-    auto &slot = fonts[spec];
+    auto &slot = fonts[wanted];
     if (auto font = slot.lock()) return font;
-    const LOGFONTW lf = Record(spec);
+    const LOGFONTW lf = Record(wanted);
     HFONT handle = CreateFontIndirectW(&lf);
     if (handle == nullptr) throw std::runtime_error("The window font could not be made.");
     auto font = std::make_shared<const GdiObject<HFONT>>(handle);
@@ -71,8 +71,8 @@ std::shared_ptr<const GdiObject<HFONT>> SharedFont(const FontSpec &spec) {
     return font;
 }
 
-int TextHeightOfZero(const FontSpec &spec) {
-    const auto font = SharedFont(spec);
+int TextHeightOfZero(const FontSpec &wanted) {
+    const auto font = SharedFont(wanted);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font->Get());
     TEXTMETRICW metrics{};

@@ -26,9 +26,9 @@ struct FontSpec {
 };
 
 // One font handle shared by every control that shows the same font.
-std::shared_ptr<const GdiObject<HFONT>> SharedFont(const FontSpec &spec);
+std::shared_ptr<const GdiObject<HFONT>> SharedFont(const FontSpec &wanted);
 // The height of the text "0" in that font (its cell: ascent plus descent), in pixels.
-int TextHeightOfZero(const FontSpec &spec);
+int TextHeightOfZero(const FontSpec &wanted);
 
 // What every control window can do.
 class ControlWindow : public NativeWindow {

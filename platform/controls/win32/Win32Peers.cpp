@@ -35,18 +35,18 @@ bool IsOldDesktopFace(const AnsiString &name) {
 }
 
 FontSpec SpecOf(const TFont &font) {
-    FontSpec spec;
+    FontSpec wanted;
     const AnsiString name = font.GetName();
-    spec.Face = IsOldDesktopFace(name) ? AnsiString("MS Shell Dlg 2") : name;
-    spec.Height = font.GetHeight();
+    wanted.Face = IsOldDesktopFace(name) ? AnsiString("MS Shell Dlg 2") : name;
+    wanted.Height = font.GetHeight();
     const TFontStyles style = font.GetStyle();
-    spec.Weight = style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
-    spec.Italic = style.Contains(fsItalic);
-    spec.Underline = style.Contains(fsUnderline);
-    spec.StrikeOut = style.Contains(fsStrikeOut);
-    spec.Charset = font.GetCharset();
-    spec.Pitch = font.GetPitch() == fpFixed ? FIXED_PITCH : font.GetPitch() == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
-    return spec;
+    wanted.Weight = style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    wanted.Italic = style.Contains(fsItalic);
+    wanted.Underline = style.Contains(fsUnderline);
+    wanted.StrikeOut = style.Contains(fsStrikeOut);
+    wanted.Charset = font.GetCharset();
+    wanted.Pitch = font.GetPitch() == fpFixed ? FIXED_PITCH : font.GetPitch() == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    return wanted;
 }
 
 std::wstring Wide(const std::u16string &text) { return {text.begin(), text.end()}; }
