@@ -60,13 +60,7 @@ TEST_P(RenderScriptBadLineTest, SaysWhatIsWrongWithStatusTwoAndWritesNothing) {
         a.replace("OUT/", output.path() + "/");
         arguments << a;
     }
-    const RenderRun run = Render(arguments);
-    EXPECT_EQ(run.Status, 2);
-    EXPECT_TRUE(run.Out.isEmpty());
-    EXPECT_TRUE(run.Err.startsWith("tiltwriter-render: ")) << run.Err.toStdString();
-    EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains(c.Says)) << run.Err.toStdString();
-    EXPECT_TRUE(FilesIn(output.path()).isEmpty()) << FilesIn(output.path()).join(' ').toStdString();
+    ExpectRefused(Render(arguments), c.Says, output.path());
 }
 
 const QStringList Draw = {"--text", "a", "--angle", "0"};

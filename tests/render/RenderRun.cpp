@@ -2,6 +2,8 @@
 
 #include "ChildProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -34,4 +36,13 @@ void WriteFile(const QString &path, const QByteArray &bytes) {
 
 QStringList FilesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+void ExpectRefused(const RenderRun &run, const char *says, const QString &folder) {
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(run.Out.isEmpty());
+    EXPECT_TRUE(run.Err.startsWith("tiltwriter-render: ")) << run.Err.toStdString();
+    EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(says)) << run.Err.toStdString();
+    EXPECT_TRUE(FilesIn(folder).isEmpty()) << FilesIn(folder).join(' ').toStdString();
 }

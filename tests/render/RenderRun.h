@@ -31,3 +31,7 @@ QByteArray ReadFile(const QString &path);
 void WriteFile(const QString &path, const QByteArray &bytes);
 // The files in a folder, hidden ones too.
 QStringList FilesIn(const QString &folder);
+
+// What a refused command line must show: status 2, nothing on standard output, one line on
+// standard error that names the program and says `says`, and nothing written into `folder`.
+void ExpectRefused(const RenderRun &run, const char *says, const QString &folder);

@@ -242,13 +242,7 @@ TEST_P(RenderBadCommandLineTest, GivesOneLineAndStatusTwoAndWritesNothing) {
     QTemporaryDir folder;
     QStringList arguments;
     for (const QString &a : c.Arguments) arguments << (a == "OUT" ? folder.filePath("out.png") : a);
-    const RenderRun run = Render(arguments);
-    EXPECT_EQ(run.Status, 2);
-    EXPECT_TRUE(run.Out.isEmpty());
-    EXPECT_TRUE(run.Err.startsWith("tiltwriter-render: ")) << run.Err.toStdString();
-    EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains(c.Says)) << run.Err.toStdString();
-    EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
+    ExpectRefused(Render(arguments), c.Says, folder.path());
 }
 
 const BadCommandLine kBadCommandLines[] = {
