@@ -177,7 +177,6 @@ public:
             return Widen(picture != nullptr ? picture->GetCanvas()->Describe() : AnsiString(TCanvas::NothingDrawn));
         };
     }
-
     // Pixels are device pixels on Windows: the layout's own scaling is the only one.
     double PixelRatio() const override { return 1; }
     void PictureChanged() override { Native().Changed(); }
