@@ -463,7 +463,7 @@ TEST(ProgramNameTest, IsTheOneTheStartUpGives) {
     Surface surface;
     EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Otherwriter.png");
     Press(surface.bitmap, 30, clBlack, clWhite, "abc");
-    EXPECT_EQ(QImage::fromData(Bytes(tw::EncodePicture(surface.bitmap)), "PNG").text("Software"), "Otherwriter");
+    EXPECT_EQ(QImage::fromData(Bytes(tw::EncodePicture(surface.bitmap)), "PNG").text("Software").toStdString(), "Otherwriter");
     ::testing::internal::CaptureStderr();
     tw::Guarded([] { throw Exception("the picture could not be drawn"); });
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Otherwriter: the picture could not be drawn\n");
