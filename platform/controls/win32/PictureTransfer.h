@@ -21,8 +21,8 @@ void CopyPicture(HWND owner, const TBitmap &picture);
 void SavePictureAs(HWND owner, const TBitmap &picture);
 
 // The name a saved or dragged picture goes under: its string and angle, "旋轉字串-45.png", with
-// every character a file name cannot hold replaced by "_", and "Tiltwriter.png" for a picture
-// without text.
+// every character a file name cannot hold replaced by "_", and the program's name
+// (PlatformSettings::ProgramName) for a picture without text.
 std::wstring PictureFileName(const TBitmap &picture);
 // The picture as a packed device-independent bitmap (CF_DIB): its header, then its rows bottom
 // to top, 32 bits a pixel.
