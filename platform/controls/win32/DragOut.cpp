@@ -213,7 +213,7 @@ DWORD PictureDrag::Drag(const TBitmap &picture) {
     };
     auto *data = new PictureData;
     const Held heldData{data};
-    std::vector<unsigned char> png = EncodePicture(picture);
+    std::vector<unsigned char> png = EncodePicture(picture).Value();
     // A file manager takes a file: the same PNG, kept until the window goes. Without it the
     // picture still leaves as image data.
     const std::wstring file = WriteDragFile(png, PictureFileName(picture));

@@ -62,7 +62,7 @@ std::wstring PictureFileName(const TBitmap &picture) {
 }
 
 void CopyPicture(HWND owner, const TBitmap &picture) {
-    const std::vector<unsigned char> png = EncodePicture(picture);
+    const std::vector<unsigned char> png = EncodePicture(picture).Value();
     const std::vector<unsigned char> dib = PackedBitmap(picture);
     if (!OpenClipboard(owner)) throw Exception(AnsiTr("The picture could not be copied: the clipboard is in use."));
     EmptyClipboard();
@@ -100,7 +100,7 @@ void SavePictureAs(HWND owner, const TBitmap &picture) {
         return;
     }
     file.resize(wcslen(file.c_str()));
-    const Status written = WriteFileAtomically(ToUtf8(file), EncodePicture(picture));
+    const Status written = WriteFileAtomically(ToUtf8(file), EncodePicture(picture).Value());
     if (!written)
         throw Exception(FormatText(AnsiTr("The picture could not be saved as \"%1\": %2."), {Narrow(file), written.Message()}));
 }
