@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-TComponent::TComponent(TComponent *owner) : owner_(owner) {
+TComponent::TComponent(TComponent *owner) : owner_(owner), loading_(owner != nullptr && owner->IsLoading()) {
     if (owner_ != nullptr) owner_->components_.push_back(this);
 }
 

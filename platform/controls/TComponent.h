@@ -28,7 +28,8 @@ public:
     TComponent *FindComponent(std::string_view name) const;
 
     // While a layout is being applied to the component, settings that depend on each other (a
-    // label's size and its AutoSize) wait; Loaded runs once everything has been set.
+    // label's size and its AutoSize) wait; Loaded runs once everything has been set. A component
+    // made while its owner is loading (a control of the owner's layout) is loading from the start.
     bool IsLoading() const { return loading_; }
     void SetLoading(bool value) { loading_ = value; }
     virtual void Loaded() {}

@@ -22,7 +22,7 @@ TControl::~TControl() {
 
 void TControl::SetPeer(std::unique_ptr<tw::ControlPeer> peer) {
     peer_ = std::move(peer);
-    peer_->SetFont(*font_);
+    ApplyFont();
     ApplyColors();
     ApplyBounds();
 }
@@ -54,7 +54,28 @@ void TControl::ScaleBy(int numerator, int denominator) {
 }
 
 void TControl::ApplyBounds() {
-    if (peer_) peer_->SetBounds(left_, top_, width_, height_);
+    if (!peer_) return;
+    if (IsLoading()) {
+        boundsHeld_ = true;
+        return;
+    }
+    boundsHeld_ = false;
+    peer_->SetBounds(left_, top_, width_, height_);
+}
+
+void TControl::Loaded() {
+    if (fontHeld_) ApplyFont();
+    if (boundsHeld_) ApplyBounds();
+}
+
+void TControl::ApplyFont() {
+    if (!peer_) return;
+    if (IsLoading()) {
+        fontHeld_ = true;
+        return;
+    }
+    fontHeld_ = false;
+    peer_->SetFont(*font_);
 }
 
 void TControl::SetParent(TWinControl *value) {
@@ -125,7 +146,7 @@ void TControl::ApplyColors() {
 
 void TControl::FontChanged() {
     if (!peer_) return;
-    peer_->SetFont(*font_);
+    ApplyFont();
     ApplyColors();
 }
 

@@ -90,6 +90,9 @@ public:
 
     // Resolves the control's colours anew, after the system colours have changed.
     virtual void SysColorsChanged();
+    // The layout has been applied: the widget takes the font and the geometry that were held back
+    // meanwhile.
+    void Loaded() override;
 
 protected:
     // Called once by each concrete control's constructor with the peer it stands in front of.
@@ -101,8 +104,11 @@ protected:
     // The peer as the kind its control made.
     template <class P>
     P &PeerAs() const { return static_cast<P &>(*peer_); }
-    // Puts the stored geometry on the widget.
+    // Puts the stored geometry on the widget; while the layout is being applied, only once at its
+    // end (Loaded), since every move of a system window costs a round of messages.
     virtual void ApplyBounds();
+    // Puts the font on the widget, held back as the geometry is while the layout is applied.
+    void ApplyFont();
     // Puts the colour and the font colour on the widget.
     void ApplyColors();
     virtual void FontChanged();
@@ -126,6 +132,8 @@ private:
     bool fillsBackground_ = false;
     bool inheritingFont_ = false;
     bool ownAccessibleName_ = false;
+    bool boundsHeld_ = false;
+    bool fontHeld_ = false;
     AnsiString text_;
     TColor color_ = clBtnFace;
     std::unique_ptr<TFont> font_;

@@ -31,6 +31,8 @@ TCustomForm::TCustomForm(TComponent *owner, std::string_view resourceName, std::
         DestroyComponents();
         throw;
     }
+    // The window takes its frame and place once, now that the layout has been applied.
+    ApplyHeldWindowFlags();
     ApplyBounds();
 }
 
@@ -55,8 +57,15 @@ void TCustomForm::AfterConstruction() {
     });
 }
 
-int TCustomForm::FrameWidth() const { return Peer() != nullptr ? Window().FrameExtent().X : 0; }
-int TCustomForm::FrameHeight() const { return Peer() != nullptr ? Window().FrameExtent().Y : 0; }
+int TCustomForm::FrameWidth() const {
+    ApplyHeldWindowFlags();
+    return Peer() != nullptr ? Window().FrameExtent().X : 0;
+}
+
+int TCustomForm::FrameHeight() const {
+    ApplyHeldWindowFlags();
+    return Peer() != nullptr ? Window().FrameExtent().Y : 0;
+}
 
 int TCustomForm::GetWidth() const { return clientWidth_ + FrameWidth(); }
 int TCustomForm::GetHeight() const { return clientHeight_ + FrameHeight(); }
@@ -87,7 +96,7 @@ void TCustomForm::SetClientSize(int width, int height) {
 }
 
 void TCustomForm::ApplyBounds() {
-    if (Peer() == nullptr) return;
+    if (Peer() == nullptr || IsLoading()) return;
     const bool fixed = borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow || borderStyle_ == bsNone;
     Window().SetPlacement(GetLeft(), GetTop(), clientWidth_, clientHeight_, fixed);
 }
@@ -106,7 +115,19 @@ void TCustomForm::SetBorderIcons(const TBorderIcons &value) {
 void TCustomForm::SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
 
 void TCustomForm::ApplyWindowFlags() {
-    if (Peer() != nullptr) Window().SetBorder(borderStyle_, borderIcons_);
+    if (Peer() == nullptr) return;
+    if (IsLoading()) {
+        flagsHeld_ = true;
+        return;
+    }
+    flagsHeld_ = false;
+    Window().SetBorder(borderStyle_, borderIcons_);
+}
+
+void TCustomForm::ApplyHeldWindowFlags() const {
+    if (!flagsHeld_ || Peer() == nullptr) return;
+    flagsHeld_ = false;
+    Window().SetBorder(borderStyle_, borderIcons_);
 }
 
 void TCustomForm::SetText(const AnsiString &value) {

@@ -117,7 +117,10 @@ private:
     void FitOnScreen();
     int FrameWidth() const;
     int FrameHeight() const;
+    // Puts the border style and icons on the window; while the layout is being applied, held back
+    // until the frame is asked for or the layout is done.
     void ApplyWindowFlags();
+    void ApplyHeldWindowFlags() const;
     // What the window reports.
     void WindowClosed() override;
 
@@ -128,6 +131,7 @@ private:
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     int pixelsPerInch_ = 96;
     bool shownBefore_ = false;
+    mutable bool flagsHeld_ = false;
     std::function<void()> closeHook_;
 };
 

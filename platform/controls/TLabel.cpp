@@ -68,7 +68,10 @@ void TLabel::FontChanged() {
     AdjustSize();
 }
 
-void TLabel::Loaded() { AdjustSize(); }
+void TLabel::Loaded() {
+    TGraphicControl::Loaded();
+    AdjustSize();
+}
 
 void TLabel::AdjustSize() {
     if (!autoSize_ || IsLoading() || Peer() == nullptr) return;

@@ -98,6 +98,13 @@ BOOL DeleteObject(HGDIOBJ ho);
 // The record a live font handle was made from, for the text renderer; false for an unknown handle.
 bool GetFontRecord(HFONT font, LOGFONTA &record);
 
+#ifdef _WIN32
+// The record as CreateFontIndirectW takes it: every field as it is, the face name converted from
+// the code page (CP_ACP: the platform's ANSI code page, 950 in the program) rather than from the
+// system's, which CreateFontIndirectA would read it in.
+LOGFONTW WideFontRecord(const LOGFONTA &record, UINT codePage = CP_ACP);
+#endif
+
 namespace tw {
 
 // One font handle and the duty to delete it: DeleteObject runs when the owner goes, or takes

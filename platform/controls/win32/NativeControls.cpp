@@ -3,6 +3,7 @@
 #include "WideText.h"
 
 #include "runtime/Translation.h"
+#include "win32/WinGdi.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -27,8 +28,9 @@ struct FontLess {
     bool operator()(const FontSpec &a, const FontSpec &b) const { return Key(a) < Key(b); }
 };
 
+// The font record of the description, as the drawing core's fonts are made from one.
 LOGFONTW Record(const FontSpec &wanted) {
-    LOGFONTW lf{};
+    LOGFONTA lf{};
     lf.lfHeight = wanted.Height;
     lf.lfWeight = wanted.Weight;
     lf.lfItalic = wanted.Italic;
@@ -36,25 +38,52 @@ LOGFONTW Record(const FontSpec &wanted) {
     lf.lfStrikeOut = wanted.StrikeOut;
     lf.lfCharSet = wanted.Charset;
     lf.lfPitchAndFamily = wanted.Pitch;
-    const std::wstring face = Widen(wanted.Face);
-    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    return lf;
+    // The face name, cut to what the record holds at a whole character of the code page.
+    std::size_t length = 0;
+    while (length < wanted.Face.size()) {
+        const std::size_t next = std::min(
+            wanted.Face.size(), length + (IsDBCSLeadByteEx(ProgramCodePage, static_cast<BYTE>(wanted.Face[length])) ? 2 : 1));
+        if (next > LF_FACESIZE - 1) break;
+        length = next;
+    }
+    wanted.Face.copy(lf.lfFaceName, length);
+    return WideFontRecord(lf, ProgramCodePage);
 }
 
 // Gives a closed combo box the outer height asked for, through the height of its field: the box
 // adds its border to whatever the field measures.
 void FitClosedHeight(HWND combo, int height) {
     // What the box answers for its field's height is not what it was given on every system, so
-    // the field is set and the outer height measured until the two agree.
+    // the field is set and the outer height measured until the two agree. A box that has the
+    // height already (it was only moved, or given the font it had) is left as it is.
+    const auto closedHeight = [combo] {
+        RECT r;
+        GetWindowRect(combo, &r);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    if (closedHeight() == height) return;
     int field = height - 6;
     for (int pass = 0; pass < 4 && field > 0; ++pass) {
         SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
-        RECT r;
-        GetWindowRect(combo, &r);
-        const int closed = static_cast<int>(r.bottom - r.top);
+        const int closed = closedHeight();
         if (closed == height) return;
         field += height - closed;
     }
+}
+
+// Fills a combo box's list in one step: the list neither redraws nor updates its scroll bar for
+// each entry, only once at the end.
+void FillList(HWND combo, const std::vector<std::wstring> &entries) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    HWND list = GetComboBoxInfo(combo, &info) ? info.hwndList : nullptr;
+    if (list != nullptr) SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    std::size_t chars = 0;
+    for (const std::wstring &entry : entries) chars += entry.size() + 1;
+    SendMessageW(combo, CB_INITSTORAGE, entries.size(), chars * sizeof(wchar_t));
+    for (const std::wstring &entry : entries) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    if (list != nullptr) SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
 } // namespace
@@ -280,8 +309,7 @@ void ComboWindow::SetFont(const FontSpec &font) {
 
 void ComboWindow::SetItems(const std::vector<std::wstring> &items) {
     const std::wstring text = WideText();
-    SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
-    for (const std::wstring &item : items) SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    FillList(Handle(), items);
     if (WideText() != text) SetWindowTextW(Handle(), text.c_str());
     IndexMayHaveChanged();
 }
@@ -367,8 +395,10 @@ void ColorListWindow::SetFont(const FontSpec &font) {
 
 void ColorListWindow::SetItems(const std::vector<std::string> &names, std::function<COLORREF(int)> colorOf) {
     colorOf_ = std::move(colorOf);
-    SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
-    for (const std::string &name : names) SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(name).c_str()));
+    std::vector<std::wstring> entries;
+    entries.reserve(names.size());
+    for (const std::string &name : names) entries.push_back(Widen(name));
+    FillList(Handle(), entries);
 }
 
 int ColorListWindow::Count() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
@@ -381,6 +411,8 @@ int ColorListWindow::ItemIndex() const {
 void ColorListWindow::SetItemIndex(int index) { SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
 void ColorListWindow::SetItemHeight(int height) {
+    // The entries measured this height when the box was made or last set: nothing to redo.
+    if (std::max(1, height) == itemHeight_) return;
     itemHeight_ = std::max(1, height);
     SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, itemHeight_);
     RECT r;
@@ -571,10 +603,10 @@ bool PanelWindow::Message(UINT message, WPARAM wParam, LPARAM, LRESULT &result) 
         result = 1;
         return true;
     case WM_SETFONT:
-        SetPropW(Handle(), L"TiltwriterFont", reinterpret_cast<HANDLE>(wParam));
+        captionFont_ = reinterpret_cast<HFONT>(wParam);
         return true;
     case WM_GETFONT:
-        result = reinterpret_cast<LRESULT>(GetPropW(Handle(), L"TiltwriterFont"));
+        result = reinterpret_cast<LRESULT>(captionFont_);
         return true;
     case WM_PAINT:
         // The panel never flickers.

@@ -217,6 +217,8 @@ private:
     void Paint(HDC dc, const RECT &area);
     Bevel bevel_ = Bevel::Raised;
     std::wstring caption_;
+    // The font the panel was given (WM_SETFONT), for its caption.
+    HFONT captionFont_ = nullptr;
 };
 
 // Shows a picture unscaled from its top-left corner; where the picture does not reach, the

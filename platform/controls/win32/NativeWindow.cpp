@@ -24,6 +24,14 @@ std::unordered_map<UINT, NativeWindow *> &ById() {
     return map;
 }
 
+// Our windows and their objects. Kept in the process rather than on the windows (a property or
+// the user data), since every look-up of a window's property is a round trip to the system's
+// window server, and every notification looks its sender up.
+std::unordered_map<HWND, NativeWindow *> &ByHandle() {
+    static std::unordered_map<HWND, NativeWindow *> map;
+    return map;
+}
+
 UINT NextId() {
     static UINT next = FirstId;
     while (ById().count(next) != 0 || next < FirstId) ++next;
@@ -166,15 +174,14 @@ NativeWindow::~NativeWindow() {
 void NativeWindow::Forget() {
     if (hwnd_ == nullptr) return;
     if (subclassed_) RemoveWindowSubclass(hwnd_, SubclassProcedure, SubclassId);
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    ByHandle().erase(hwnd_);
     hwnd_ = nullptr;
 }
 
 NativeWindow *NativeWindow::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
-    // Only our windows carry the property; a system window's user data is not ours to read.
-    if (GetPropW(hwnd, L"TiltwriterWindow") == nullptr) return nullptr;
-    return reinterpret_cast<NativeWindow *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const auto found = ByHandle().find(hwnd);
+    return found != ByHandle().end() ? found->second : nullptr;
 }
 
 void NativeWindow::CreateSystem(const wchar_t *className, DWORD style, DWORD exStyle, HWND parent, int x, int y, int width,
@@ -185,8 +192,7 @@ void NativeWindow::CreateSystem(const wchar_t *className, DWORD style, DWORD exS
                                 child ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id_)) : nullptr, Instance(), nullptr);
     if (hwnd == nullptr) throw std::runtime_error("A control's window could not be made.");
     hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetPropW(hwnd, L"TiltwriterWindow", reinterpret_cast<HANDLE>(1));
+    ByHandle()[hwnd] = this;
     subclassed_ = SetWindowSubclass(hwnd, SubclassProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
 }
 
@@ -212,7 +218,6 @@ LRESULT Dispatch(NativeWindow *self, HWND hwnd, UINT message, WPARAM wParam, LPA
     }
     if (message == WM_NCDESTROY) {
         LRESULT result = subclassed ? DefSubclassProc(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
-        RemovePropW(hwnd, L"TiltwriterWindow");
         self->Forget();
         return result;
     }
@@ -223,8 +228,7 @@ LRESULT CALLBACK NativeWindow::OwnProcedure(HWND hwnd, UINT message, WPARAM wPar
     if (message == WM_NCCREATE) {
         auto *self = static_cast<NativeWindow *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
         self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        SetPropW(hwnd, L"TiltwriterWindow", reinterpret_cast<HANDLE>(1));
+        ByHandle()[hwnd] = self;
     }
     NativeWindow *self = FromHandle(hwnd);
     if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -10,7 +10,9 @@
 // The system's own windows behind the controls. Every control stands in front of one window that
 // it owns (NativeWindow); the system's control classes (BUTTON, EDIT, COMBOBOX, STATIC) are
 // subclassed, and the program's own kinds (the form, the panel, the image) have window classes of
-// their own. Both kinds reach their object through the window's user data.
+// their own. Both kinds reach their object through a table of the process's own, by handle: a
+// property on the window would be a round trip to the system's window server at every
+// notification.
 //
 // Notifications. The system's controls tell their parent what happened (WM_COMMAND, WM_DRAWITEM,
 // WM_MEASUREITEM, WM_CTLCOLOR...). Every window here hands those back to the control that sent

@@ -9,6 +9,7 @@
 #include "../TextRenderer.h"
 
 #include "../../win32/CodePage.h"
+#include "../../win32/WinGdi.h"
 #include "../TBitmap.h"
 
 #include <algorithm>
@@ -42,23 +43,7 @@ public:
 
 private:
     static HFONT Create(const LOGFONTA &record) {
-        LOGFONTW wide{};
-        wide.lfHeight = record.lfHeight;
-        wide.lfWidth = record.lfWidth;
-        wide.lfEscapement = record.lfEscapement;
-        wide.lfOrientation = record.lfOrientation;
-        wide.lfWeight = record.lfWeight;
-        wide.lfItalic = record.lfItalic;
-        wide.lfUnderline = record.lfUnderline;
-        wide.lfStrikeOut = record.lfStrikeOut;
-        wide.lfCharSet = record.lfCharSet;
-        wide.lfOutPrecision = record.lfOutPrecision;
-        wide.lfClipPrecision = record.lfClipPrecision;
-        wide.lfQuality = record.lfQuality;
-        wide.lfPitchAndFamily = record.lfPitchAndFamily;
-        const std::u16string face = AnsiToWide(std::string_view(record.lfFaceName, strnlen(record.lfFaceName, LF_FACESIZE)));
-        const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
-        std::copy_n(face.begin(), length, wide.lfFaceName);
+        const LOGFONTW wide = WideFontRecord(record);
         return CreateFontIndirectW(&wide);
     }
 
