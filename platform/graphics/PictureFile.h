@@ -16,7 +16,7 @@ struct PngText {
 // The text chunks that describe a picture, from its note: "String" (the text drawn, as UTF-8, a
 // NUL in it as U+FFFD), "Angle" (degrees), "Font Color" and "Background Color" (colour
 // identifiers such as clRed, or $00BBGGRR for a colour without one), each only when the picture
-// shows it, and "Software".
+// shows it, and "Software" (the current platform context's ProgramName).
 std::vector<PngText> DescribePicture(const TBitmap &picture);
 
 // How a PNG file is compressed: the row filters the encoder may choose among (libpng's

@@ -59,6 +59,14 @@ struct PlatformSettings {
     // The device pixel ratio an image's window has, asked whenever the image is drawn on; null:
     // the one the toolkit reports (a Wayland output's scale; 1 on X11).
     std::function<double()> DevicePixelRatio;
+    // The name the program goes by, as its start-up gives it (UTF-8): the software its picture
+    // files name as their maker (a PNG file's "Software" text), the name a picture without text
+    // is offered under, and the start of the lines the platform writes to standard error. Empty:
+    // the process's name (ProcessName).
+    std::string ProgramName;
+    // The desktop entry under which the desktop shows the program's windows (its menu entry and
+    // icon, "org.example.Program"); empty: none is named. Read by the toolkit's start-up.
+    std::string DesktopEntry;
 };
 
 // The process's platform state, in one owner: the settings it was made with, the error reporter,
@@ -84,6 +92,7 @@ public:
     int PixelsPerInch() const { return settings_.PixelsPerInch; }
     std::size_t BitmapPixelLimit() const { return settings_.BitmapPixelLimit; }
     const MessageBoxReporter &MessageBox() const { return settings_.MessageBox; }
+    const std::string &ProgramName() const { return settings_.ProgramName; }
 
     // The application installs its error box here for the handler guard.
     const ErrorReporter &Errors() const { return errors_; }

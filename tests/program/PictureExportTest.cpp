@@ -8,6 +8,7 @@
 #include "WriteFaults.h"
 #include "app/Application.h"
 #include "app/qt/ToolkitTranslation.h"
+#include "controls/HandlerGuard.h"
 #include "controls/qt/PictureExport.h"
 #include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
@@ -451,6 +452,21 @@ TEST(PictureFileTest, TheStringChunkHoldsAllTheStringAlsoPastANul) {
 TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
     Surface surface;
     EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Tiltwriter.png");
+}
+
+// The platform knows the program only by the name its start-up gives: under another name, a
+// picture without text is offered under that name, a picture's file names it as its maker, and an
+// error that no box can show leaves a line starting with it on standard error.
+TEST(ProgramNameTest, IsTheOneTheStartUpGives) {
+    tw::test::TestPlatform named([](tw::PlatformSettings &s) { s.ProgramName = "Otherwriter"; });
+    named.Context().SetErrorReporter(nullptr);
+    Surface surface;
+    EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Otherwriter.png");
+    Press(surface.bitmap, 30, clBlack, clWhite, "abc");
+    EXPECT_EQ(QImage::fromData(Bytes(tw::EncodePicture(surface.bitmap)), "PNG").text("Software").toStdString(), "Otherwriter");
+    ::testing::internal::CaptureStderr();
+    tw::Guarded([] { throw Exception("the picture could not be drawn"); });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Otherwriter: the picture could not be drawn\n");
 }
 
 

@@ -17,7 +17,7 @@ FontConfiguration TestFonts();
 FontConfiguration NoFonts();
 
 // The settings tests start from: the test fonts, code page 950, 96 pixels per inch, the program's
-// bitmap limit, and the message-box reporter of the current context, if there is one.
+// bitmap limit and name, and the message-box reporter of the current context, if there is one.
 PlatformSettings TestSettings();
 
 // A platform context of a test's own, current for the object's life: the test settings as

@@ -70,7 +70,7 @@ QString PictureFileName(const TBitmap &picture) {
     // by some file systems.
     while (!string.isEmpty() && (string.front() == u'.' || string.front().isSpace())) string.remove(0, 1);
     while (!string.isEmpty() && (string.back() == u'.' || string.back().isSpace())) string.chop(1);
-    if (string.isEmpty()) string = QStringLiteral("Tiltwriter");
+    if (string.isEmpty()) string = QString::fromStdString(Platform().ProgramName());
     const QString angle = TextOf(texts, "Angle");
     return (angle.isEmpty() ? string : string + u'-' + angle) + QStringLiteral(".png");
 }

@@ -1,6 +1,7 @@
 #include "PictureTransfer.h"
 
 #include "graphics/PictureFile.h"
+#include "graphics/PlatformContext.h"
 #include "graphics/TBitmap.h"
 #include "runtime/Exception.h"
 #include "runtime/Files.h"
@@ -50,10 +51,11 @@ std::vector<unsigned char> PackedBitmap(const TBitmap &picture) {
 }
 
 // The name a saved picture is offered under: its string and angle, "旋轉字串-45.png", with every
-// character a file name cannot hold replaced by "_", and "Tiltwriter" for a picture without text.
+// character a file name cannot hold replaced by "_", and the program's name
+// (PlatformSettings::ProgramName) for a picture without text.
 std::wstring OfferedName(const TBitmap &picture) {
     const TPictureNote &note = picture.Note();
-    if (!note.HasText || note.Text.empty()) return L"Tiltwriter.png";
+    if (!note.HasText || note.Text.empty()) return FromUtf8(Platform().ProgramName()) + L".png";
     std::wstring name = Widen(note.Text);
     for (wchar_t &c : name)
         if (c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos) c = L'_';
