@@ -50,6 +50,6 @@ std::vector<PngText> DescribePicture(const TBitmap &picture) {
     return texts;
 }
 
-std::vector<unsigned char> EncodePicture(const TBitmap &picture) { return EncodePng(picture, DescribePicture(picture)); }
+Result<std::vector<unsigned char>> EncodePicture(const TBitmap &picture) { return EncodePng(picture, DescribePicture(picture)); }
 
 } // namespace tw
