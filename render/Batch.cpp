@@ -306,7 +306,7 @@ int RunBatch(std::istream &lines, const RenderOptions &options, int workers, con
             const std::string path = std::filesystem::path(*request->Output).lexically_normal().string();
             const auto [earlier, added] = outputs.emplace(path, number);
             if (!added) {
-                error = FormatText(Tr("\"output\" %1 is the output of line %2 too"), {Quoted(*request->Output), std::to_string(earlier->second)});
+                error = FormatText(Tr("\"output\" %1 is the output of line %2 too"), {QuotedPath(*request->Output), std::to_string(earlier->second)});
                 request.reset();
             }
         }

@@ -30,6 +30,7 @@
 #ifdef _WIN32
 #include <cwchar>
 #include <fcntl.h>
+#include <filesystem>
 #include <io.h>
 #include <shellapi.h>
 #else
@@ -70,6 +71,17 @@ std::vector<std::string> Arguments(int, char **) {
     return arguments;
 }
 
+// Files are opened by their wide names: a name the ANSI code page cannot hold (a Chinese one on
+// an English Windows) is still the file the user named.
+std::wstring WidePath(const std::string &utf8) {
+    const std::u16string wide = AnsiToWide(utf8, CP_UTF8);
+    return {wide.begin(), wide.end()};
+}
+std::FILE *OpenForReading(const std::string &path) { return _wfopen(WidePath(path).c_str(), L"rb"); }
+void OpenForReading(const std::string &path, std::ifstream &stream) {
+    stream.open(std::filesystem::path(WidePath(path)), std::ios::binary);
+}
+
 bool StandardErrorIsATerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 int Cores() {
@@ -93,6 +105,9 @@ std::string WriteToStandardOutput(const std::vector<unsigned char> &bytes) {
 }
 
 std::vector<std::string> Arguments(int argc, char **argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+std::FILE *OpenForReading(const std::string &path) { return std::fopen(path.c_str(), "rb"); }
+void OpenForReading(const std::string &path, std::ifstream &stream) { stream.open(path, std::ios::binary); }
 
 bool StandardErrorIsATerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
@@ -119,7 +134,7 @@ int WroteToStandardOutput(const char *message) {
 
 // The whole of a file, or of standard input for "-"; on failure, the system's reason.
 bool ReadWhole(const std::string &path, std::string &contents, std::string &reason) {
-    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    std::FILE *file = path == "-" ? stdin : OpenForReading(path);
     if (file == nullptr) {
         reason = std::strerror(errno);
         return false;
@@ -258,7 +273,7 @@ int main(int argc, char **argv) {
     }
     if (options->TextFile) {
         const std::string &file = *options->TextFile;
-        const std::string name = file == "-" ? tw::Tr("standard input") : tw::Quoted(file);
+        const std::string name = file == "-" ? tw::Tr("standard input") : tw::QuotedPath(file);
         std::string contents, reason;
         if (!ReadWhole(file, contents, reason))
             return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the text from %1: %2"), {name, reason}));
@@ -271,9 +286,9 @@ int main(int argc, char **argv) {
         const std::string &file = *options->BatchFile;
         std::ifstream opened;
         if (file != "-") {
-            opened.open(file, std::ios::binary);
+            OpenForReading(file, opened);
             if (!opened)
-                return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the batch %1: %2"), {tw::Quoted(file), std::strerror(errno)}));
+                return Fail(BadUsage, tw::FormatText(tw::Tr("cannot read the batch %1: %2"), {tw::QuotedPath(file), std::strerror(errno)}));
         }
         tw::BatchMessages messages(stderr, StandardErrorIsATerminal());
         const tw::FontConfiguration fonts = platform.Settings().Fonts;

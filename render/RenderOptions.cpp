@@ -137,7 +137,7 @@ bool CheckOutputName(std::string_view name, bool forcePng, std::string &error) {
         return false;
     }
     if (name == "-" || forcePng || EndsWithPng(name)) return true;
-    error = FormatText(Tr("%1 does not end in .png: the picture is a PNG file (--force-png writes it under that name)"), {Quoted(name)});
+    error = FormatText(Tr("%1 does not end in .png: the picture is a PNG file (--force-png writes it under that name)"), {QuotedPath(name)});
     return false;
 }
 

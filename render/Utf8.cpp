@@ -25,13 +25,15 @@ Utf8Text DecodeUtf8(std::string_view text) {
     return decoded;
 }
 
-std::string Quoted(std::string_view text) {
+namespace {
+
+std::string QuotedWith(std::string_view text, bool escapeBackslash) {
     static const char hex[] = "0123456789abcdef";
     std::string shown = "'";
     for (std::size_t pos = 0; pos < text.size();) {
         const auto [c, length] = DecodeUtf8At(text, pos);
         const bool control = length > 0 && (c < 0x20 || (c >= 0x7F && c < 0xA0));
-        if (length > 0 && !control && c != '\\') {
+        if (length > 0 && !control && (c != '\\' || !escapeBackslash)) {
             shown.append(text.substr(pos, length));
             pos += length;
             continue;
@@ -46,6 +48,18 @@ std::string Quoted(std::string_view text) {
         pos += length == 0 ? 1 : length;
     }
     return shown + "'";
+}
+
+} // namespace
+
+std::string Quoted(std::string_view text) { return QuotedWith(text, true); }
+
+std::string QuotedPath(std::string_view path) {
+#ifdef _WIN32
+    return QuotedWith(path, false);
+#else
+    return QuotedWith(path, true);
+#endif
 }
 
 std::string ForTerminal(const std::string &utf8) {

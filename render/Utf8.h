@@ -19,6 +19,9 @@ Utf8Text DecodeUtf8(std::string_view text);
 // a byte that is not UTF-8 written as an escape (\n, \t, \x1b), so that a message is one line and
 // never carries what a terminal would act on.
 std::string Quoted(std::string_view text);
+// A file name shown the same way; on Windows a backslash stays as it is, since it separates the
+// folders there (and a Windows file name holds no control character).
+std::string QuotedPath(std::string_view path);
 
 // UTF-8 text (a message, the help) as the user's terminal shows it: in the character set of the
 // locale (LC_CTYPE), each character it cannot hold as '?'.

@@ -41,6 +41,15 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # that what the program shows in code page 950 is converted by the program, never by accident.
 export LC_ALL="${TILTWRITER_WINE_LOCALE:-C.UTF-8}"
 unset LANGUAGE
+# TILTWRITER_WINE_UI_LANGUAGE=zh_TW.UTF-8 gives the same Windows with a Traditional Chinese user
+# interface language (GetUserDefaultUILanguage 0x0404): Wine takes it from the locale of messages,
+# and its code page still from LC_CTYPE. Where the machine lacks that locale, localedef makes it
+# in a folder of the prefix's own.
+ui_language="${TILTWRITER_WINE_UI_LANGUAGE:-}"
+if [ -n "$ui_language" ]; then
+  export LC_CTYPE="$LC_ALL" LANG="$LC_ALL" LC_MESSAGES="$ui_language"
+  unset LC_ALL
+fi
 
 # The fonts Wine may use.
 fonts_conf="$prefix/fonts.conf"
@@ -105,6 +114,20 @@ if [ ! -f "$prefix/ready" ]; then
   [ -f "$prefix/ready" ] || make_prefix
   flock -u 9
   exec 9>&-
+fi
+
+if [ -n "$ui_language" ] && [ -n "$(LC_ALL="$ui_language" locale 2>&1 >/dev/null)" ]; then
+  locales="$prefix/locales"
+  exec 9>"$prefix/lock"
+  flock 9
+  if [ ! -d "$locales/$ui_language" ]; then
+    mkdir -p "$locales"
+    localedef -i "${ui_language%%.*}" -f "${ui_language#*.}" "$locales/$ui_language.tmp" >/dev/null 2>&1 || true
+    [ -d "$locales/$ui_language.tmp" ] && mv "$locales/$ui_language.tmp" "$locales/$ui_language"
+  fi
+  flock -u 9
+  exec 9>&-
+  export LOCPATH="$locales"
 fi
 
 exec "$wine" "$@"

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -34,15 +35,26 @@ bool WaitUntil(const std::function<bool()> &condition, int seconds = 15) {
 
 class WindowsProgram : public ::testing::Test {
 protected:
-    // The program as a user starts it.
-    void Start() {
-        pid_ = x_.Start(WINE_RUN, {"--prefix", WINE_PREFIX_DIR, TILTWRITER_WINDOWS_EXE});
+    // The program as a user starts it. With a user interface language (zh_TW.UTF-8), Wine is given
+    // that language (scripts/wine-run.sh) and the program is started as from the Windows desktop,
+    // without the POSIX locale variables Wine hands on, so that its language comes from Windows'
+    // own setting.
+    void Start(const char *interfaceLanguage = nullptr) {
+        if (interfaceLanguage == nullptr) {
+            pid_ = x_.Start(WINE_RUN, {"--prefix", WINE_PREFIX_DIR, TILTWRITER_WINDOWS_EXE});
+        } else {
+            std::string program = std::string("Z:") + TILTWRITER_WINDOWS_EXE;
+            for (char &c : program) c = c == '/' ? '\\' : c;
+            std::vector<std::string> environment;
+            if (*interfaceLanguage != '\0') environment.push_back(std::string("TILTWRITER_WINE_UI_LANGUAGE=") + interfaceLanguage);
+            pid_ = x_.Start(WINE_RUN, {"--prefix", WINE_PREFIX_DIR, DESKTOP_START_EXE, program}, environment);
+        }
         window_ = x_.FindWindow("Tiltwriter", 60);
         ASSERT_NE(window_, 0u) << "no window titled Tiltwriter appeared";
         x_.Run("xdotool windowfocus --sync " + std::to_string(window_) + " 2>/dev/null");
     }
-    void StartAndWaitForWhite() {
-        ASSERT_NO_FATAL_FAILURE(Start());
+    void StartAndWaitForWhite(const char *interfaceLanguage = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(Start(interfaceLanguage));
         int left, top;
         SurfaceOrigin(left, top);
         ASSERT_TRUE(WaitUntil([&] { return ShowsPress(ShownPicture(x_.Screenshot(), left, top), {0, clWhite, clWhite}); }, 30))
@@ -86,6 +98,40 @@ protected:
             return bool(shows = ShowsPress(ShownPicture(shown_, left, top), look));
         });
         return shows;
+    }
+
+    // Puts UTF-8 text on the X clipboard, which Wine hands to Windows programs as CF_UNICODETEXT.
+    void ToClipboard(const std::string &text) {
+        const std::string file = "/tmp/tiltwriter-e2e-windows-paste-" + std::to_string(getpid());
+        FILE *f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        x_.Run("xclip -selection clipboard -i < " + file + " >/dev/null 2>&1");
+        std::remove(file.c_str());
+    }
+
+    // What tiltwriter-render.exe draws for the press.
+    QImage Rendered(const std::string &text, int angle, const char *color, const char *background) {
+        const std::string file = "/tmp/tiltwriter-e2e-windows-" + std::to_string(getpid()) + ".png";
+        const std::string command = std::string(WINE_RUN) + " --prefix " + WINE_PREFIX_DIR + " " + TILTWRITER_RENDER_WINDOWS_EXE +
+                                    " --text '" + text + "' --angle " + std::to_string(angle) + " --color " + color +
+                                    " --background " + background + " -o 'Z:" + file + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        QImage rendered(QString::fromStdString(file));
+        std::remove(file.c_str());
+        return rendered;
+    }
+    // The pixels of the surface last looked at that differ from the picture.
+    int DifferingShown(const QImage &rendered) {
+        if (rendered.width() != 413 || rendered.height() != 413) return -1;
+        int left, top;
+        SurfaceOrigin(left, top);
+        int differing = 0;
+        for (int y = 0; y < 413; ++y)
+            for (int x = 0; x < 413; ++x)
+                if ((shown_.pixel(left + x, top + y) & 0xFFFFFF) != (rendered.pixel(x, y) & 0xFFFFFF)) ++differing;
+        return differing;
     }
 
     // The number of visible windows titled Tiltwriter: the main window, and an error box.
@@ -193,14 +239,7 @@ TEST_F(WindowsProgram, AnEmptyStringFillsTheSurfaceWithTheBackgroundAlone) {
 TEST_F(WindowsProgram, ARefusedPasteShowsTheErrorBoxAndTheWindowGoesOn) {
     ASSERT_NO_FATAL_FAILURE(StartAndWaitForWhite());
     ASSERT_EQ(Windows(), 1);
-    const std::string file = "/tmp/tiltwriter-e2e-windows-paste-" + std::to_string(getpid());
-    FILE *f = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    const std::string text(5000, 'w');
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    x_.Run("xclip -selection clipboard -i < " + file + " >/dev/null 2>&1");
-    std::remove(file.c_str());
+    ASSERT_NO_FATAL_FAILURE(ToClipboard(std::string(5000, 'w')));
     Keys("Tab Tab ctrl+v");
     ASSERT_TRUE(WaitUntil([&] { return Windows() == 2; })) << "no error box titled Tiltwriter refused the paste";
     Keys("Return"); // OK
@@ -222,21 +261,76 @@ TEST_F(WindowsProgram, TheWindowShowsWhatTheRenderCommandDrawsPixelForPixel) {
     Keys("Tab Tab Tab Down Down Tab Up Up Up Up Up Up Up Up Up Up Up shift+Tab shift+Tab shift+Tab");
     Keys("Down Down Down Down Down Down Down Down Down Down Down shift+Tab Return");
     ASSERT_TRUE(ScreenShows({45, clYellow, clNavy}));
-    const std::string file = "/tmp/tiltwriter-e2e-windows-" + std::to_string(getpid()) + ".png";
-    const std::string command = std::string(WINE_RUN) + " --prefix " + WINE_PREFIX_DIR + " " + TILTWRITER_RENDER_WINDOWS_EXE +
-                                " --text '旋轉字串' --angle 45 --color clYellow --background clNavy -o 'Z:" + file + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    QImage rendered(QString::fromStdString(file));
-    std::remove(file.c_str());
-    ASSERT_EQ(rendered.width(), 413);
-    ASSERT_EQ(rendered.height(), 413);
-    int left, top;
-    SurfaceOrigin(left, top);
-    int differing = 0;
-    for (int y = 0; y < 413; ++y)
-        for (int x = 0; x < 413; ++x)
-            if ((shown_.pixel(left + x, top + y) & 0xFFFFFF) != (rendered.pixel(x, y) & 0xFFFFFF)) ++differing;
-    EXPECT_EQ(differing, 0) << "the window and tiltwriter-render.exe differ";
+    EXPECT_EQ(DifferingShown(Rendered("旋轉字串", 45, "clYellow", "clNavy")), 0) << "the window and tiltwriter-render.exe differ";
 }
+
+// Text another program put on the clipboard, pasted into the string field with Ctrl+V and drawn
+// by Rotate. A character that code page 950 cannot hold is taken, and drawn as the '?' it becomes,
+// as on Linux.
+struct PastedText {
+    const char *Name;
+    const char *Clipboard; // UTF-8
+    const char *Drawn;     // the same text as the window holds it, written out for the render command
+    int Ideographs;        // when the text is only full-width characters, how many
+};
+
+void PrintTo(const PastedText &p, std::ostream *os) { *os << p.Name; }
+
+class WindowsPaste : public WindowsProgram, public ::testing::WithParamInterface<PastedText> {};
+
+TEST_P(WindowsPaste, PastedTextIsDrawnAsTheRenderCommandDrawsIt) {
+    const PastedText &p = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForWhite());
+    ASSERT_NO_FATAL_FAILURE(ToClipboard(p.Clipboard));
+    ASSERT_TRUE(WaitUntil([&] { return x_.Run("xclip -selection clipboard -o 2>/dev/null") == p.Clipboard; }));
+    Keys("Tab Tab ctrl+v");     // the string field, its text selected on entering, replaced
+    Keys("Tab Tab Tab Return"); // the angle box, the background colour, the button
+    if (p.Ideographs > 0) EXPECT_TRUE(ScreenShows({0, clBlack, clWhite, p.Ideographs}));
+    const QImage rendered = Rendered(p.Drawn, 0, "clBlack", "clWhite");
+    ASSERT_EQ(rendered.width(), 413);
+    EXPECT_TRUE(WaitUntil([&] {
+        shown_ = x_.Screenshot();
+        return DifferingShown(rendered) == 0;
+    })) << "the window and tiltwriter-render.exe differ in " << DifferingShown(rendered) << " pixels";
+    EXPECT_EQ(Windows(), 1) << "the paste was refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WindowsPaste,
+                         ::testing::Values(PastedText{"chinese_in_code_page_950", "中文輸入", "中文輸入", 4},
+                                           PastedText{"emoji_beyond_code_page_950", "中文輸入\U0001F600", "中文輸入?", 0},
+                                           PastedText{"ideograph_beyond_code_page_950", "\U00020000中文", "?中文", 0}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// The error box in the user's interface language, Windows' own setting: the program started as
+// from the desktop, in an English Windows and in one whose interface is Traditional Chinese. The
+// box's text is read from the system, as an accessibility tool reads it.
+struct InterfaceLanguage {
+    const char *Name;
+    const char *Language; // for TILTWRITER_WINE_UI_LANGUAGE, empty for the English Windows
+    const char *Says;     // UTF-8
+};
+
+void PrintTo(const InterfaceLanguage &l, std::ostream *os) { *os << l.Name; }
+
+class WindowsLanguage : public WindowsProgram, public ::testing::WithParamInterface<InterfaceLanguage> {};
+
+TEST_P(WindowsLanguage, TheErrorBoxSpeaksTheUserInterfaceLanguage) {
+    const InterfaceLanguage &l = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForWhite(l.Language));
+    ASSERT_NO_FATAL_FAILURE(ToClipboard(std::string(5000, 'w')));
+    Keys("Tab Tab ctrl+v");
+    ASSERT_TRUE(WaitUntil([&] { return Windows() == 2; })) << "no error box titled Tiltwriter refused the paste";
+    const std::string says = x_.Run(std::string(WINE_RUN) + " --prefix " + WINE_PREFIX_DIR + " " + MESSAGE_BOX_TEXT_EXE + " Tiltwriter");
+    EXPECT_EQ(says, l.Says);
+    Keys("Return"); // OK
+    EXPECT_TRUE(WaitUntil([&] { return Windows() == 1; })) << "the error box did not go with OK";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WindowsLanguage,
+    ::testing::Values(
+        InterfaceLanguage{"english", "", "The text is too long: this field holds at most 4096 characters, and the change would make it 5000."},
+        InterfaceLanguage{"traditional_chinese", "zh_TW.UTF-8", "文字太長：這個欄位最多只能容納 4096 個字元，這項變更會讓它變成 5000 個字元。"}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace

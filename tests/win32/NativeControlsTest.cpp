@@ -117,6 +117,11 @@ TEST(WideText, Big5TextShowsAsItsCharactersWhateverTheAnsiCodePage) {
     EXPECT_EQ(Narrow(L"\u65CB\u8F49\u5B57\u4E32"), kDefaultString);
     // What code page 950 cannot hold becomes '?'; the rest stays.
     EXPECT_EQ(Narrow(L"a\u00E9b"), "a?b");
+    // A character beyond the first 65,536 is one character, one '?', as on Linux; a lone half of
+    // a pair is one '?' too. UTF-8 keeps it.
+    EXPECT_EQ(Narrow(L"\U0001F600\u4E2D\U00020000"), "?\xA4\xA4?");
+    EXPECT_EQ(Narrow(std::wstring(L"a\xD83D" L"b")), "a?b");
+    EXPECT_EQ(ToUtf8(L"\U0001F600"), "\xF0\x9F\x98\x80");
     EXPECT_EQ(ToUtf8(FromUtf8("\xE6\x97\x8B")), "\xE6\x97\x8B");
 }
 

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +63,25 @@ std::string ReadAll(HANDLE pipe) {
     return out;
 }
 
-// Runs tiltwriter-render.exe with UTF-8 arguments; standard output and error kept apart.
+// The environment a program started from the Windows desktop has: this process's, without the
+// POSIX locale variables (LANG, LANGUAGE, LC_*) that Wine hands on from Linux, which no Windows
+// sets, so that the program's language comes from the user's interface language, as on Windows.
+std::wstring DesktopEnvironment() {
+    std::wstring block;
+    wchar_t *strings = GetEnvironmentStringsW();
+    for (const wchar_t *entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        std::wstring name(entry, std::wcscspn(entry + 1, L"=") + 1);
+        for (wchar_t &c : name) c = wchar_t(std::towupper(c));
+        if (name == L"LANG" || name == L"LANGUAGE" || name.rfind(L"LC_", 0) == 0) continue;
+        block.append(entry).push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(strings);
+    block.push_back(L'\0');
+    return block;
+}
+
+// Runs tiltwriter-render.exe with UTF-8 arguments, in the desktop's environment; standard output
+// and error kept apart.
 RenderRun Render(const std::vector<std::string> &arguments) {
     std::wstring line = Quoted(Wide(RENDER_EXE));
     for (const std::string &a : arguments) line += L" " + Quoted(Wide(a));
@@ -78,7 +99,9 @@ RenderRun Render(const std::vector<std::string> &arguments) {
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
     RenderRun run;
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    std::wstring environment = DesktopEnvironment();
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                                        nullptr, &startup, &process);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (started) {
@@ -133,6 +156,7 @@ public:
         for (const std::string &name : Files()) DeleteFileW(Wide(path_ + "\\" + name).c_str());
         RemoveDirectoryW(Wide(path_).c_str());
     }
+    const std::string &Path() const { return path_; }
     std::string File(const std::string &name) const { return path_ + "\\" + name; }
     // Every file in it, hidden ones too.
     std::vector<std::string> Files() const {
@@ -299,5 +323,91 @@ const BadCommandLine kBadCommandLines[] = {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, RenderBadCommandLine, ::testing::ValuesIn(kBadCommandLines),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// File names that the ANSI code page (1252 here) cannot hold, for each path the command takes:
+// the text file, the batch file, the picture of -o and the picture a batch line names. Each run
+// draws 中文輸入 at 45 degrees into the row's picture file.
+struct ChinesePath {
+    const char *Name;
+    std::vector<std::string> Arguments; // DIR is the test's folder
+    const char *Batch;                  // when not null, the batch file's line (DIR as above)
+    const char *Picture;                // the file the picture goes to, in DIR
+};
+
+void PrintTo(const ChinesePath &c, std::ostream *os) { *os << c.Name; }
+
+class RenderChinesePath : public WithCom, public ::testing::WithParamInterface<ChinesePath> {};
+
+std::string Replaced(std::string text, const std::string &folder) {
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, folder);
+    return text;
+}
+
+TEST_P(RenderChinesePath, ReadsAndWritesFilesNamedInAnyScript) {
+    const ChinesePath &c = GetParam();
+    Folder folder;
+    { std::ofstream(std::filesystem::path(Wide(folder.File("中文字串.txt"))), std::ios::binary) << "中文輸入\n"; }
+    if (c.Batch != nullptr) {
+        std::string escaped; // the folder in a JSON string
+        for (char ch : folder.Path()) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        std::ofstream(std::filesystem::path(Wide(folder.File("批次.jsonl"))), std::ios::binary) << Replaced(c.Batch, escaped) << "\n";
+    }
+    std::vector<std::string> arguments;
+    for (const std::string &a : c.Arguments) arguments.push_back(Replaced(a, folder.Path()));
+    const RenderRun run = Render(arguments);
+    ASSERT_EQ(run.Status, 0u) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const Picture picture = Decode(ReadFile(folder.File(c.Picture)));
+    EXPECT_TRUE(ShowsPress(picture, {45, clBlack, clWhite, 4}));
+    EXPECT_EQ(picture.Pixels, PictureOf(*ExpectedPress("\xA4\xA4\xA4\xE5\xBF\xE9\xA4\x4A", 45, clBlack, clWhite)).Pixels);
+}
+
+const ChinesePath kChinesePaths[] = {
+    {"text_file", {"--text-file", "DIR\\中文字串.txt", "--angle", "45", "-o", "DIR\\out.png"}, nullptr, "out.png"},
+    {"output", {"--text", "中文輸入", "--angle", "45", "-o", "DIR\\旋轉圖片.png"}, nullptr, "旋轉圖片.png"},
+    {"batch_file", {"--batch", "DIR\\批次.jsonl", "--text", "中文輸入"}, R"({"angle": 45, "output": "DIR\\out.png"})", "out.png"},
+    {"batch_output_and_text_file",
+     {"--batch", "DIR\\批次.jsonl", "--text-file", "DIR\\中文字串.txt"},
+     R"({"angle": 45, "output": "DIR\\批次圖片.png"})",
+     "批次圖片.png"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, RenderChinesePath, ::testing::ValuesIn(kChinesePaths),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// What the command says about a file it cannot read names it as the user wrote it.
+TEST(Render, AMissingFileIsNamedAsGiven) {
+    Folder folder;
+    const std::string text = folder.File("沒有的字串.txt"), batch = folder.File("沒有的批次.jsonl");
+    const RenderRun textRun = Render({"--text-file", text, "--angle", "0", "-o", folder.File("out.png")});
+    EXPECT_EQ(textRun.Status, 2u);
+    EXPECT_EQ(textRun.Err.rfind("tiltwriter-render: cannot read the text from '" + text + "': ", 0), 0u) << textRun.Err;
+    const RenderRun batchRun = Render({"--batch", batch, "--text", "a"});
+    EXPECT_EQ(batchRun.Status, 2u);
+    EXPECT_EQ(batchRun.Err.rfind("tiltwriter-render: cannot read the batch '" + batch + "': ", 0), 0u) << batchRun.Err;
+    EXPECT_TRUE(folder.Files().empty());
+}
+
+// The language of the command's texts is the user's interface language. This test runs twice: in
+// the run's English Windows, and with TILTWRITER_WINE_UI_LANGUAGE=zh_TW.UTF-8, under which
+// scripts/wine-run.sh gives Wine a Traditional Chinese interface (tests/windows/CMakeLists.txt).
+// The command is started as from the desktop, with no POSIX locale variable to go by.
+TEST(RenderLanguage, HelpAndMessagesAreInTheUserInterfaceLanguage) {
+    const char *asked = std::getenv("TILTWRITER_WINE_UI_LANGUAGE");
+    const bool chinese = asked != nullptr && std::string(asked).rfind("zh_TW", 0) == 0;
+    ASSERT_EQ(GetUserDefaultUILanguage(), chinese ? 0x0404 : 0x0409) << "Wine did not take the interface language asked for";
+    const RenderRun help = Render({"--help"});
+    EXPECT_EQ(help.Status, 0u);
+    const RenderRun bad = Render({"--angle", "0"});
+    EXPECT_EQ(bad.Status, 2u);
+    if (chinese) {
+        EXPECT_EQ(help.Out.rfind("用法：tiltwriter-render --text 文字 --angle 度數 [選項] -o 檔案\n", 0), 0u) << help.Out;
+        EXPECT_EQ(bad.Err.rfind("tiltwriter-render: 缺少 --text 或 --text-file（請參閱 --help）", 0), 0u) << bad.Err;
+    } else {
+        EXPECT_EQ(help.Out.rfind("Usage: tiltwriter-render --text TEXT --angle DEGREES [options] -o FILE\n", 0), 0u) << help.Out;
+        EXPECT_EQ(bad.Err.rfind("tiltwriter-render: missing --text or --text-file (see --help)", 0), 0u) << bad.Err;
+    }
+    EXPECT_NE(help.Out.find("clMoneyGreen"), std::string::npos) << "the colour identifiers stay as they are";
+}
 
 } // namespace

@@ -18,7 +18,25 @@ std::wstring Decode(std::string_view text, UINT codePage) {
     return wide;
 }
 
-std::string Encode(std::wstring_view text, UINT codePage) {
+// A character beyond the first 65,536 of Unicode is one character, written as two UTF-16 units:
+// where the code page cannot hold it, it becomes one '?', as on Linux, not one for each unit as
+// WideCharToMultiByte makes it. Of the Windows code pages only UTF-8 and GB 18030 hold any.
+std::wstring OneUnitEach(std::wstring_view text, UINT codePage) {
+    std::wstring out(text);
+    if (codePage == CP_UTF8 || codePage == 54936) return out;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const bool pair = out[i] >= 0xD800 && out[i] < 0xDC00 && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] < 0xE000;
+        out[kept++] = pair ? L'?' : out[i];
+        if (pair) ++i;
+    }
+    out.resize(kept);
+    return out;
+}
+
+std::string Encode(std::wstring_view whole, UINT codePage) {
+    const std::wstring units = OneUnitEach(whole, codePage);
+    const std::wstring_view text = units;
     if (text.empty()) return {};
     const int length = text.size() > INT_MAX ? INT_MAX : static_cast<int>(text.size());
     // UTF-8 takes no default character; every other code page gets '?' for what it cannot hold.
