@@ -6,13 +6,13 @@
 
 namespace tw {
 
-int RunWinMain(int argc, char **argv, PlatformSettings settings) {
+int RunWinMain(int argc, char **argv, PlatformSettings settings, ControlsSettings controls) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    ProcessStartup startup(argc, argv, std::move(settings));
+    ProcessStartup startup(argc, argv, std::move(settings), std::move(controls));
     return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
 }
 

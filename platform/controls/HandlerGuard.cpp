@@ -2,7 +2,6 @@
 
 #include "Peers.h"
 #include "runtime/Exception.h"
-#include "graphics/PlatformContext.h"
 #include "runtime/Translation.h"
 
 #include <cstdio>
@@ -27,7 +26,7 @@ void WriteToStandardError(std::exception_ptr error) noexcept {
 
 void Report(std::exception_ptr error) noexcept {
     try {
-        const ErrorReporter &reporter = Platform().Errors();
+        const ErrorReporter &reporter = Controls().Errors();
         if (!reporter) return WriteToStandardError(error);
         reporter(error);
     } catch (...) {
@@ -38,7 +37,7 @@ void Report(std::exception_ptr error) noexcept {
 
 } // namespace
 
-void SetErrorReporter(ErrorReporter reporter) { Platform().SetErrorReporter(std::move(reporter)); }
+void SetErrorReporter(ErrorReporter reporter) { Controls().SetErrorReporter(std::move(reporter)); }
 
 void Guarded(const std::function<void()> &call) noexcept {
     try {
@@ -50,13 +49,13 @@ void Guarded(const std::function<void()> &call) noexcept {
 }
 
 void ReportWhenUnwound(std::exception_ptr error) noexcept {
-    bool &waiting = Platform().ErrorReportWaiting();
+    bool &waiting = Controls().ErrorReportWaiting();
     if (waiting) return;
     try {
         waiting = true;
         const bool posted = PostToEventLoop([error] {
             Report(error);
-            Platform().ErrorReportWaiting() = false;
+            Controls().ErrorReportWaiting() = false;
         });
         if (!posted) waiting = false;
     } catch (...) {

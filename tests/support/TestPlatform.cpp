@@ -41,11 +41,7 @@ FontConfiguration Load(bool withFonts) {
 #endif
 
 // The current context, or null before the first one: looked at without stopping the program.
-PlatformContext *Current() {
-    PlatformContext *current = ExchangeCurrentPlatform(nullptr);
-    ExchangeCurrentPlatform(current);
-    return current;
-}
+PlatformContext *Current() { return PlatformContext::Current(); }
 
 } // namespace
 
@@ -68,18 +64,7 @@ PlatformSettings TestSettings() {
 #endif
     settings.AnsiCodePage = 950;
     settings.PixelsPerInch = 96;
-    if (PlatformContext *current = Current()) settings.MessageBox = current->MessageBox();
     return settings;
-}
-
-ErrorReporter TestPlatform::CurrentErrorReporter() {
-    PlatformContext *current = Current();
-    return current != nullptr ? current->Errors() : nullptr;
-}
-
-UserPrompt TestPlatform::CurrentUserPrompt() {
-    PlatformContext *current = Current();
-    return current != nullptr ? current->Prompt() : nullptr;
 }
 
 std::vector<COLORREF> TestPlatform::CurrentSystemColors() {

@@ -25,18 +25,20 @@ TEST(Bitmap, SetSizeMakesAWhitePictureInTheRgb32Layout) {
 }
 
 TEST(Bitmap, ThePictureTheSystemCannotHoldRaisesOutOfResources) {
-    TBitmap bitmap;
-    bitmap.SetSize(4, 4);
     {
-        tw::test::TestPlatform noMemory(tw::test::WithoutBitmapMemory());
+        // The limit is that of the context the bitmap was made in.
+        tw::test::TestPlatform small([](tw::PlatformSettings &s) { s.BitmapPixelLimit = 16; });
+        TBitmap bitmap;
+        bitmap.SetSize(4, 4);
         try {
             bitmap.SetSize(413, 413);
             ADD_FAILURE() << "no error";
         } catch (const EOutOfResources &e) {
             EXPECT_EQ(e.Message, "Out of system resources");
         }
+        EXPECT_EQ(bitmap.Width, 4) << "a failed SetSize keeps the old picture";
     }
-    EXPECT_EQ(bitmap.Width, 4) << "a failed SetSize keeps the old picture";
+    TBitmap bitmap;
     EXPECT_THROW(bitmap.SetSize(1 << 16, 1 << 16), EOutOfResources);
     bitmap.SetSize(413, 413);
     EXPECT_EQ(bitmap.Width, 413);
