@@ -58,10 +58,7 @@ public:
 
 private:
     // The text caches, checked to be still there in a debug build.
-    const tw::TextCaches &Text() const {
-        context_.Check();
-        return text_;
-    }
+    const tw::TextCaches &Text() const;
 
     TBitmap &bitmap_;
     tw::ContextRef<tw::PlatformContext> context_;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 namespace {
 
 TEST(Bitmap, SetSizeMakesAWhitePictureInTheRgb32Layout) {
@@ -54,5 +57,36 @@ TEST(Bitmap, EveryDrawingOperationTellsTheViewer) {
     bitmap.Canvas->TextOut(0, 0, "");
     EXPECT_EQ(changes, 3);
 }
+
+// A bitmap belongs to the context current where it is made: its canvas measures and draws text
+// with that context's fonts, whichever context is current later.
+TEST(Bitmap, DrawsTextWithTheContextItWasMadeIn) {
+    tw::test::TestPlatform noFonts(tw::test::WithoutFonts());
+    TBitmap without;
+    tw::test::TestPlatform fonts;
+    TBitmap with;
+    EXPECT_GT(with.Canvas->TextWidth("Rotate"), 0);
+    EXPECT_EQ(without.Canvas->TextWidth("Rotate"), 0) << "the bitmap made where no font was measured with the current context's fonts";
+}
+
+#ifndef NDEBUG
+// Drawing on a bitmap once its context is gone, or from a thread other than its context's, is a
+// programmer error: a debug build stops the program and says which.
+TEST(BitmapDeathTest, TextOnABitmapWhoseContextIsGoneOrFromAnotherThreadStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::optional<TBitmap> bitmap;
+            {
+                tw::test::TestPlatform own;
+                bitmap.emplace();
+            }
+            bitmap->Canvas->TextWidth("Rotate");
+        },
+        "after the context it was made in is taken down");
+    TBitmap bitmap;
+    EXPECT_DEATH(std::thread([&] { bitmap.Canvas->TextOut(0, 0, "Rotate"); }).join(), "from a thread other than");
+}
+#endif
 
 } // namespace
