@@ -17,8 +17,8 @@ class ContextRef;
 // and the one made before is current again. Each thread has its own current context of each kind.
 // A floor's context derives from ThreadContext<itself>:
 //     class Win32Context : public ThreadContext<Win32Context> { ... };
-// It is current from the start of its construction to the end of its destruction, so nothing
-// the floor's accessor gives out may be used by the context's own parts while they are made.
+// It is current from the start of its construction to the end of its destruction: its own parts
+// must not reach it through the floor's accessor while they are made or taken down.
 template <class Context>
 class ThreadContext {
 public:

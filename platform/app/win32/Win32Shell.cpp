@@ -85,14 +85,14 @@ int ScreenDensity() {
 
 } // namespace
 
-ProcessStartup::ProcessStartup(int &, char **, PlatformSettings settings, ControlsSettings controls)
+ProcessStartup::ProcessStartup(int &, char **, PlatformSettings settings, ControlsSettings controlsSettings)
     : toolkit_(std::make_unique<Toolkit>()) {
     toolkit_->ole = SUCCEEDED(OleInitialize(nullptr));
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     if (settings.PixelsPerInch <= 0) settings.PixelsPerInch = ScreenDensity();
     platform_ = std::make_unique<PlatformContext>(std::move(settings));
-    controls_ = std::make_unique<ControlsContext>(std::move(controls));
+    controls_ = std::make_unique<ControlsContext>(std::move(controlsSettings));
     // An error that escapes a window's own handling of a message is reported once the message
     // has unwound, as one escaping a handler is.
     win32::SetUnhandledErrorHandler([](std::exception_ptr error) { ReportWhenUnwound(error); });
