@@ -1,5 +1,10 @@
 #include "app/Application.h"
+#include "app/EntryPoint.h"
 #include "Unit1.h"
+
+// The name the program goes by (in the files of its pictures and on standard error) and the
+// desktop entry it is installed under.
+const tw::ProgramIdentity tw::TheProgram{"Tiltwriter", "org.tiltwriter.Tiltwriter"};
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

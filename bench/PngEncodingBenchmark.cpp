@@ -33,7 +33,7 @@ void Encode(benchmark::State &state, tw::PngCompression compression) {
     std::size_t bytes = 0, pictures = 0;
     for (auto _ : state) {
         for (const auto &press : presses) {
-            const std::vector<unsigned char> file = tw::EncodePng(*press, texts, compression);
+            const std::vector<unsigned char> file = tw::EncodePng(*press, texts, compression).Value();
             bytes += file.size();
             ++pictures;
         }

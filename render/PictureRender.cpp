@@ -90,7 +90,7 @@ DrawnPicture PictureDrawer::Draw(const PictureRequest &request) {
         at = texts.insert(at, {"Font", drawn.Face});
         texts.insert(at + 1, {"Font Size", std::to_string(request.PointSize.value_or(PressPointSize))});
     }
-    drawn.Png = EncodePng(surface_, texts);
+    drawn.Png = EncodePng(surface_, texts).Value();
     return drawn;
 }
 

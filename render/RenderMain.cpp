@@ -157,6 +157,14 @@ private:
     tw::PictureDrawer drawer_;
 };
 
+// The platform as the render command sets it up: its pictures name the program as their maker,
+// byte for byte as the window's files do.
+tw::PlatformSettings RenderSettings() {
+    tw::PlatformSettings settings;
+    settings.ProgramName = "Tiltwriter";
+    return settings;
+}
+
 // A batch's worker: its own platform (code page converters, FreeType and its faces, the font
 // matcher, the caches), sharing only the font configuration, which fontconfig lets threads share.
 class Worker : public tw::PictureMaker {
@@ -168,7 +176,7 @@ public:
 
 private:
     static tw::PlatformSettings Settings(tw::FontConfiguration fonts) {
-        tw::PlatformSettings settings;
+        tw::PlatformSettings settings = RenderSettings();
         settings.Fonts = std::move(fonts);
         return settings;
     }
@@ -234,7 +242,7 @@ int main(int argc, char **argv) {
 #endif
     // The platform as the program sets it up, without a screen: the system's fonts, code page 950
     // (the options' text is converted to it), 96 pixels per inch.
-    tw::PlatformContext platform;
+    tw::PlatformContext platform(RenderSettings());
 
     std::string error;
     std::optional<tw::RenderOptions> options =

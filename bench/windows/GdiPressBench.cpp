@@ -71,7 +71,7 @@ int main(int argc, char **argv) {
     cases.push_back({"PNG file of the picture (WIC)", 20, [](TBitmap &s) {
                          static bool drawn = false;
                          if (!drawn) Press(s, 45, clBlack, clWhite), drawn = true;
-                         volatile std::size_t size = tw::EncodePicture(s).size();
+                         volatile std::size_t size = tw::EncodePicture(s).Value().size();
                          (void)size;
                      }, {}});
 

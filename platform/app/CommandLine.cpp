@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "runtime/ProcessName.h"
 #include "runtime/Translation.h"
 
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include <string_view>
 
 #ifdef _WIN32
+#include "ApplicationTitle.h"
+#include "Shell.h"
+#include "controls/win32/WideText.h"
 #include "win32/WindowsApi.h"
 #endif
 
@@ -51,7 +55,8 @@ constexpr const char *kSeparators = "/";
 #endif
 
 std::string ProgramName(const char *argv0) {
-    std::string_view path = argv0 != nullptr && *argv0 != '\0' ? argv0 : "Tiltwriter";
+    if (argv0 == nullptr || *argv0 == '\0') return ProcessName();
+    std::string_view path = argv0;
     size_t slash = path.find_last_of(kSeparators);
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
@@ -59,7 +64,8 @@ std::string ProgramName(const char *argv0) {
 // Writes the text to standard output or error. On Windows a window program has no console of
 // its own: it writes where its output was sent (a pipe, a file) or to the console of the command
 // prompt it was started from; started from the desktop, with neither, it shows the text in a
-// message box, the only place a user would see it.
+// message box, the only place a user would see it, with the title the application would give it
+// as its caption.
 void Say(std::FILE *stream, const std::string &text) {
 #ifdef _WIN32
     const DWORD which = stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
@@ -70,7 +76,9 @@ void Say(std::FILE *stream, const std::string &text) {
     if (!usable) {
         std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0), L'\0');
         MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), int(wide.size()));
-        MessageBoxW(nullptr, wide.c_str(), L"Tiltwriter", MB_OK | (stream == stderr ? MB_ICONERROR : MB_ICONINFORMATION));
+        const std::optional<std::string> path = ExecutablePath();
+        const std::wstring caption = path ? win32::Widen(ApplicationTitle(*path)) : std::wstring();
+        MessageBoxW(nullptr, wide.c_str(), caption.c_str(), MB_OK | (stream == stderr ? MB_ICONERROR : MB_ICONINFORMATION));
         return;
     }
 #endif

@@ -10,3 +10,15 @@ constexpr int SW_SHOWNORMAL = 1;
 
 // The program's entry routine, called once the platform is set up.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+
+namespace tw {
+
+// Who the program is, as it says beside its entry routine; the process start-up gives the platform
+// its name (PlatformSettings::ProgramName) and its desktop entry (PlatformSettings::DesktopEntry).
+struct ProgramIdentity {
+    const char *Name;
+    const char *DesktopEntry;
+};
+extern const ProgramIdentity TheProgram;
+
+} // namespace tw

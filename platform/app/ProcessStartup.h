@@ -29,9 +29,10 @@ private:
     std::unique_ptr<ControlsContext> controls_;
 };
 
-// The whole process around WinMain: sets the platform up with the settings, calls WinMain with the
-// command line (the arguments after the program's name, joined by spaces), takes the platform down
-// and returns WinMain's result.
+// The whole process around WinMain: sets the platform up with the settings (the program's name and
+// desktop entry from TheProgram where they leave them empty), calls WinMain with the command line
+// (the arguments after the program's name, joined by spaces), takes the platform down and returns
+// WinMain's result.
 int RunWinMain(int argc, char **argv, PlatformSettings settings = {}, ControlsSettings controls = {});
 
 } // namespace tw

@@ -12,6 +12,8 @@ int RunWinMain(int argc, char **argv, PlatformSettings settings, ControlsSetting
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
+    if (settings.ProgramName.empty()) settings.ProgramName = TheProgram.Name;
+    if (settings.DesktopEntry.empty()) settings.DesktopEntry = TheProgram.DesktopEntry;
     ProcessStartup startup(argc, argv, std::move(settings), std::move(controls));
     return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
 }

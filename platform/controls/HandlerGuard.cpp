@@ -13,14 +13,15 @@ namespace {
 // The last resort, where no reporter is installed or the reporter fails itself: the error goes to
 // standard error, so that it is never lost without a word.
 void WriteToStandardError(std::exception_ptr error) noexcept {
+    const char *program = Platform().ProgramName().c_str();
     try {
         std::rethrow_exception(error);
     } catch (const Exception &e) {
-        std::fprintf(stderr, "Tiltwriter: %s\n", e.Message.c_str());
+        std::fprintf(stderr, "%s: %s\n", program, e.Message.c_str());
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "Tiltwriter: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
     } catch (...) {
-        std::fprintf(stderr, "Tiltwriter: %s\n", Tr("an unexpected error occurred"));
+        std::fprintf(stderr, "%s: %s\n", program, Tr("an unexpected error occurred"));
     }
 }
 

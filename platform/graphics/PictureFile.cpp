@@ -1,6 +1,5 @@
 #include "PictureFile.h"
 
-#include "../runtime/Exception.h"
 #include "../runtime/Translation.h"
 #include "../win32/CodePage.h"
 #include "TBitmap.h"
@@ -152,8 +151,8 @@ PngCompression DefaultPngCompression() {
     return {PNG_FILTER_NONE, 3, Z_RLE};
 }
 
-std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
-                                     const PngCompression &compression) {
+Result<std::vector<unsigned char>> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
+                                             const PngCompression &compression) {
     Encoder encoder;
     try {
         encoder.row.resize(std::size_t(picture.GetWidth()) * 3 + 1);
@@ -179,12 +178,13 @@ std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<P
             encoder.chunks.push_back(chunk);
         }
     } catch (const std::bad_alloc &) {
-        throw EOutOfResources(tw::AnsiTr("Out of system resources"));
+        return Status::Failed(Fault::OutOfResources);
     }
     if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0 || !Encode(encoder, picture, compression)) {
-        if (encoder.outOfMemory) throw EOutOfResources(tw::AnsiTr("Out of system resources"));
-        throw Exception(tw::FormatText(tw::AnsiTr("A picture of %1 x %2 pixels cannot be made into a PNG file"),
-                                       {std::to_string(picture.GetWidth()), std::to_string(picture.GetHeight())}));
+        if (encoder.outOfMemory) return Status::Failed(Fault::OutOfResources);
+        return Status::Failed(Fault::PictureNotEncoded,
+                              tw::FormatText(tw::AnsiTr("A picture of %1 x %2 pixels cannot be made into a PNG file"),
+                                             {std::to_string(picture.GetWidth()), std::to_string(picture.GetHeight())}));
     }
     return std::move(encoder.bytes);
 }

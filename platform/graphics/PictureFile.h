@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../runtime/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ struct PngText {
 // The text chunks that describe a picture, from its note: "String" (the text drawn, as UTF-8, a
 // NUL in it as U+FFFD), "Angle" (degrees), "Font Color" and "Background Color" (colour
 // identifiers such as clRed, or $00BBGGRR for a colour without one), each only when the picture
-// shows it, and "Software".
+// shows it, and "Software" (the current platform context's ProgramName).
 std::vector<PngText> DescribePicture(const TBitmap &picture);
 
 // How a PNG file is compressed: the row filters the encoder may choose among (libpng's
@@ -36,11 +38,13 @@ PngCompression DefaultPngCompression();
 // The picture as a PNG file: 8-bit indexed colour when it has no more than 256 colours (a press
 // has), else 8-bit RGB; its own size, every pixel as it is, with the text chunks
 // (a value outside ASCII goes into an international text chunk). The same picture and texts give
-// the same bytes. Raises EOutOfResources when the memory for the file runs out.
-std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
-                                     const PngCompression &compression = DefaultPngCompression());
+// the same bytes. Fails with OutOfResources when the memory for the file runs out, and with
+// PictureNotEncoded ("A picture of 0 x 0 pixels cannot be made into a PNG file") for a picture
+// without pixels or one the encoder gives up on.
+Result<std::vector<unsigned char>> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
+                                             const PngCompression &compression = DefaultPngCompression());
 
 // The picture with its description, as every copy of a surface leaves the program.
-std::vector<unsigned char> EncodePicture(const TBitmap &picture);
+Result<std::vector<unsigned char>> EncodePicture(const TBitmap &picture);
 
 } // namespace tw

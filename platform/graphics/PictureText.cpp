@@ -2,6 +2,7 @@
 #include "PictureFile.h"
 
 #include "../win32/CodePage.h"
+#include "PlatformContext.h"
 #include "TBitmap.h"
 
 #include <cstdio>
@@ -45,10 +46,10 @@ std::vector<PngText> DescribePicture(const TBitmap &picture) {
         texts.push_back({"Font Color", ColorText(note.TextColor)});
     }
     if (note.Background) texts.push_back({"Background Color", ColorText(*note.Background)});
-    texts.push_back({"Software", "Tiltwriter"});
+    texts.push_back({"Software", Platform().ProgramName()});
     return texts;
 }
 
-std::vector<unsigned char> EncodePicture(const TBitmap &picture) { return EncodePng(picture, DescribePicture(picture)); }
+Result<std::vector<unsigned char>> EncodePicture(const TBitmap &picture) { return EncodePng(picture, DescribePicture(picture)); }
 
 } // namespace tw

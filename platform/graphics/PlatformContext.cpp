@@ -1,6 +1,8 @@
 // The platform context's making and taking down, and which context is current.
 #include "PlatformContext.h"
 
+#include "runtime/ProcessName.h"
+
 #ifndef _WIN32
 #include "FaceCache.h"
 #include "FontCache.h"
@@ -23,12 +25,12 @@ constexpr int PixelsPerInchWithoutScreen = 96;
 PlatformContext &Platform() {
     PlatformContext *current = PlatformContext::Current();
     if (current == nullptr) {
-        std::fputs("Tiltwriter: the platform is used before it is set up or after it is taken down\n", stderr);
+        std::fprintf(stderr, "%s: the platform is used before it is set up or after it is taken down\n", ProcessName().c_str());
         std::abort();
     }
 #ifndef NDEBUG
     if (!current->OnOwnThread()) {
-        std::fputs("Tiltwriter: the platform is used from a thread other than the one that set it up\n", stderr);
+        std::fprintf(stderr, "%s: the platform is used from a thread other than the one that set it up\n", ProcessName().c_str());
         std::abort();
     }
 #endif
@@ -38,6 +40,7 @@ PlatformContext &Platform() {
 
 PlatformContext::PlatformContext(PlatformSettings settings) : settings_(std::move(settings)) {
     if (settings_.PixelsPerInch <= 0) settings_.PixelsPerInch = PixelsPerInchWithoutScreen;
+    if (settings_.ProgramName.empty()) settings_.ProgramName = ProcessName();
     win32_ = std::make_unique<Win32Context>(settings_.AnsiCodePage);
 #ifndef _WIN32
     // On Windows the fonts, their matching and the text are GDI's.

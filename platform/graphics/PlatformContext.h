@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 struct _FcConfig;
 
@@ -38,6 +39,14 @@ struct PlatformSettings {
     // The device pixel ratio an image's window has, asked whenever the image is drawn on; null:
     // the one the toolkit reports (a Wayland output's scale; 1 on X11).
     std::function<double()> DevicePixelRatio;
+    // The name the program goes by, as its start-up gives it (UTF-8): the software its picture
+    // files name as their maker (a PNG file's "Software" text), the name a picture without text
+    // is offered under, and the start of the lines the platform writes to standard error. Empty:
+    // the process's name (ProcessName).
+    std::string ProgramName;
+    // The desktop entry under which the desktop shows the program's windows (its menu entry and
+    // icon, "org.example.Program"); empty: none is named. Read by the toolkit's start-up.
+    std::string DesktopEntry;
 };
 
 // The drawing core's state, in one owner: the settings it was made with, the Win32 subset's
@@ -60,6 +69,7 @@ public:
     UINT AnsiCodePage() const { return settings_.AnsiCodePage; }
     int PixelsPerInch() const { return settings_.PixelsPerInch; }
     std::size_t BitmapPixelLimit() const { return settings_.BitmapPixelLimit; }
+    const std::string &ProgramName() const { return settings_.ProgramName; }
 
     // The Win32 subset's state, its own floor's (Win32Context).
     Win32Context &Win32() { return *win32_; }

@@ -15,11 +15,12 @@ struct FaultEntry {
 };
 
 // Every code and its words, in one place; shown in the user's language.
-constexpr std::array<FaultEntry, 4> FaultTable = {{
+constexpr std::array<FaultEntry, 5> FaultTable = {{
     {Fault::None, ""},
     {Fault::NoFace, TrNoop("No font can draw the text")},
     {Fault::OutOfResources, TrNoop("Out of system resources")},
     {Fault::FileNotWritten, TrNoop("The file could not be written")},
+    {Fault::PictureNotEncoded, TrNoop("The picture could not be made into a PNG file")},
 }};
 
 } // namespace
@@ -32,7 +33,8 @@ const char *FaultText(Fault fault) {
 
 AnsiString Status::Message() const {
     if (Ok()) return {};
-    // The particulars of a missing face and of a file are whole sentences or the system's reason.
+    // The particulars of a missing face, of a file and of a picture are whole sentences or the
+    // system's reason.
     if (!particulars_.empty()) return particulars_;
     return AnsiTr(FaultText(fault_));
 }

@@ -20,6 +20,8 @@ enum class Fault {
     OutOfResources,
     // A file could not be written; the particulars give the system's reason.
     FileNotWritten,
+    // A picture could not be made into a file; the particulars say which picture.
+    PictureNotEncoded,
 };
 
 // The table's words for the code: the whole message where the particulars add nothing, else what

@@ -53,6 +53,7 @@ protected:
         EXPECT_EQ(image.text("Angle"), "45");
         EXPECT_EQ(image.text("Font Color"), "clRed");
         EXPECT_EQ(image.text("Background Color"), "clWhite");
+        EXPECT_EQ(image.text("Software"), "Tiltwriter") << "the program names itself as it does in every file";
     }
 
     // Drags the picture from the drawing area onto a window of another program, which takes the

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+const tw::ProgramIdentity tw::TheProgram{"Hook form", ""};
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     if (std::strcmp(lpCmdLine, "fail") == 0)
         THookForm::StartHook = [](THookForm &) { throw Exception("Out of system resources"); };

@@ -8,6 +8,7 @@
 #include "WriteFaults.h"
 #include "app/Application.h"
 #include "app/qt/ToolkitTranslation.h"
+#include "controls/HandlerGuard.h"
 #include "controls/qt/PictureExport.h"
 #include "controls/qt/QtBridge.h"
 #include "graphics/PictureFile.h"
@@ -248,7 +249,7 @@ TEST_F(PictureExportTest, SaveWritesThePngOfTheSurfaceUnderTheNameItProposes) {
     EXPECT_EQ(image.text("Angle"), "330");
     EXPECT_EQ(image.text("Font Color"), "clYellow");
     EXPECT_EQ(image.text("Background Color"), "clGreen");
-    EXPECT_EQ(saved, Bytes(tw::EncodePicture(Surface())));
+    EXPECT_EQ(saved, Bytes(tw::EncodePicture(Surface()).Value()));
     EXPECT_EQ(FilesIn(folder.path()), QStringList{"saved.png"}) << "something else was left in the folder";
     EXPECT_TRUE(Boxes().Shown().empty());
 
@@ -285,7 +286,7 @@ TEST_P(PictureReplaceTest, ReplacingAFileAsksFirst) {
     EXPECT_EQ(Boxes().Shown()[0].Text, "\"old.png\" already exists.\nDo you want to replace it?");
     EXPECT_EQ(Boxes().Shown()[0].Flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) << "not a question whose default is No";
     if (GetParam().Replaced)
-        EXPECT_EQ(ReadFile(file), Bytes(tw::EncodePicture(Surface())));
+        EXPECT_EQ(ReadFile(file), Bytes(tw::EncodePicture(Surface()).Value()));
     else
         EXPECT_EQ(ReadFile(file), "the old picture");
     EXPECT_EQ(FilesIn(folder.path()), QStringList{"old.png"});
@@ -363,7 +364,7 @@ TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
     ASSERT_FALSE(faulty.Name().empty()) << "the fault could not be made: " << faulty.Why();
     const QString file = folder_.filePath(QString::fromStdString(faulty.Name()));
     const QString inside = QFileInfo(file).absolutePath();
-    sizeLimit = tw::EncodePicture(Surface()).size() / 2;
+    sizeLimit = tw::EncodePicture(Surface()).Value().size() / 2;
     WhenOpen<QFileDialog>([file, c](QFileDialog &dialog) {
         if (c.During) c.During();
         TypeFileName(dialog, file);
@@ -381,7 +382,7 @@ TEST_P(PictureSaveFaultTest, GivesItsBoxKeepsTheOldFileAndTheWindowGoesOn) {
         EXPECT_EQ(errors[0].Text, tw::FromQString("The picture could not be saved as \"" + file + "\": " + reason + "."));
     }
     if (c.Kept != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Kept)), tw::test::FaultyFolder::OldPicture);
-    if (c.Written != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Written)), Bytes(tw::EncodePicture(Surface())));
+    if (c.Written != nullptr) EXPECT_EQ(ReadFile(folder_.filePath(c.Written)), Bytes(tw::EncodePicture(Surface()).Value()));
     EXPECT_EQ(FilesIn(inside), c.Left) << "a temporary file was left behind, or a file replaced by another";
     const QFileInfo picked(file);
     const Kind kind = picked.isSymLink() ? Kind::Link : picked.isFile() ? Kind::File : Kind::Pipe;
@@ -444,13 +445,28 @@ INSTANTIATE_TEST_SUITE_P(Names, PictureFileNameTest, ::testing::ValuesIn(kNames)
 TEST(PictureFileTest, TheStringChunkHoldsAllTheStringAlsoPastANul) {
     Surface surface;
     Press(surface.bitmap, 30, clBlack, clWhite, AnsiString("ab\0cd", 5));
-    const QByteArray png = Bytes(tw::EncodePicture(surface.bitmap));
+    const QByteArray png = Bytes(tw::EncodePicture(surface.bitmap).Value());
     EXPECT_EQ(QImage::fromData(png, "PNG").text("String"), QString::fromUtf8("ab\uFFFDcd"));
 }
 
 TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
     Surface surface;
     EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Tiltwriter.png");
+}
+
+// The platform knows the program only by the name its start-up gives: under another name, a
+// picture without text is offered under that name, a picture's file names it as its maker, and an
+// error that no box can show leaves a line starting with it on standard error.
+TEST(ProgramNameTest, IsTheOneTheStartUpGives) {
+    tw::test::TestPlatform named([](tw::PlatformSettings &s) { s.ProgramName = "Otherwriter"; });
+    named.Context().SetErrorReporter(nullptr);
+    Surface surface;
+    EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Otherwriter.png");
+    Press(surface.bitmap, 30, clBlack, clWhite, "abc");
+    EXPECT_EQ(QImage::fromData(Bytes(tw::EncodePicture(surface.bitmap).Value()), "PNG").text("Software").toStdString(), "Otherwriter");
+    ::testing::internal::CaptureStderr();
+    tw::Guarded([] { throw Exception("the picture could not be drawn"); });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Otherwriter: the picture could not be drawn\n");
 }
 
 

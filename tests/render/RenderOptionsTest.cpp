@@ -221,7 +221,7 @@ TEST_F(RenderScaleTest, ScaleTwoIsTheFileTheWindowSavesOnAScreenOfRatioTwo) {
     const QByteArray drawn = Drawn({"--text", "旋轉字串", "--angle", "45", "--color", "clRed", "--background", "clNavy", "--scale", "2"});
     EXPECT_EQ(ImageOf(drawn).size(), QSize(826, 826));
     EXPECT_TRUE(ShowsPress(ShownPicture(ImageOf(drawn), 0, 0, 826), {45, clRed, clNavy, 4, 96, 2}));
-    EXPECT_EQ(drawn, Bytes(tw::EncodePicture(surface)));
+    EXPECT_EQ(drawn, Bytes(tw::EncodePicture(surface).Value()));
     EXPECT_EQ(Drawn({"--text", "旋轉字串", "--angle", "45", "--scale", "1"}), Drawn({"--text", "旋轉字串", "--angle", "45"}));
     EXPECT_EQ(ImageOf(Drawn({"--text", "旋轉字串", "--angle", "45", "--scale", "8"})).size(), QSize(3304, 3304));
 }

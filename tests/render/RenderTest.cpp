@@ -108,7 +108,7 @@ TEST_P(RenderAgainstWindowTest, WritesTheFileTheWindowSavesAfterTheSamePress) {
     EXPECT_EQ(image.text("Font Color"), QString::fromUtf8(ColorToIdent(c.Color)->data()));
     EXPECT_EQ(image.text("Background Color"), QString::fromUtf8(ColorToIdent(c.Background)->data()));
     // ... and byte for byte the file the window makes of its surface.
-    EXPECT_EQ(written, Bytes(tw::EncodePicture(surface)));
+    EXPECT_EQ(written, Bytes(tw::EncodePicture(surface).Value()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, RenderAgainstWindowTest, ::testing::ValuesIn(kPresses),

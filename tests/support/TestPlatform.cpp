@@ -64,6 +64,8 @@ PlatformSettings TestSettings() {
 #endif
     settings.AnsiCodePage = 950;
     settings.PixelsPerInch = 96;
+    // The program's own name, so that a picture file written here is the program's byte for byte.
+    settings.ProgramName = "Tiltwriter";
     return settings;
 }
 

@@ -17,7 +17,7 @@ FontConfiguration TestFonts();
 FontConfiguration NoFonts();
 
 // The settings tests start from: the test fonts, code page 950, 96 pixels per inch, the program's
-// bitmap limit.
+// bitmap limit and name.
 PlatformSettings TestSettings();
 
 // A platform context of a test's own, current for the object's life: the test settings as

@@ -73,14 +73,24 @@ TEST(PictureFileTest, EveryPixelComesBackAsThePictureHasIt) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::vector<unsigned char> file = tw::EncodePicture(*c.Picture);
+        const std::vector<unsigned char> file = tw::EncodePicture(*c.Picture).Value();
         const Decoded decoded = Decode(file);
         ASSERT_EQ(decoded.Width, c.Picture->GetWidth());
         ASSERT_EQ(decoded.Height, c.Picture->GetHeight());
         EXPECT_EQ(decoded.ColorType, c.ColorType);
         EXPECT_TRUE(decoded.Pixels == PixelsOfPicture(*c.Picture)) << "a pixel came back changed";
-        EXPECT_EQ(tw::EncodePicture(*c.Picture), file) << "the same picture gives the same bytes";
+        EXPECT_EQ(tw::EncodePicture(*c.Picture).Value(), file) << "the same picture gives the same bytes";
     }
+}
+
+// A picture without pixels makes no file: the failure names the picture, as its error box does.
+TEST(PictureFileTest, APictureWithoutPixelsIsRefusedWithItsSize) {
+    TBitmap empty;
+    empty.SetSize(413, 0);
+    const tw::Result<std::vector<unsigned char>> file = tw::EncodePicture(empty);
+    ASSERT_FALSE(file.Ok());
+    EXPECT_EQ(file.Failure().Code(), tw::Fault::PictureNotEncoded);
+    EXPECT_EQ(file.Failure().Message(), "A picture of 413 x 0 pixels cannot be made into a PNG file");
 }
 
 } // namespace

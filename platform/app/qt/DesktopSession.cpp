@@ -1,6 +1,7 @@
 #include "DesktopSession.h"
 #include "app/Shell.h"
 
+#include "runtime/ProcessName.h"
 #include "runtime/Translation.h"
 #include "win32/WinUser.h"
 
@@ -39,7 +40,8 @@ struct Buffered {
     int line;
 };
 QList<Buffered> *startupMessages = nullptr;
-std::string programName = "Tiltwriter";
+std::string programName;
+std::string desktopEntry;
 bool displayNamed = false;
 int signalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t endingSignal = 0;
@@ -168,11 +170,14 @@ void OnEndingSignal(int signal) {
 
 } // namespace
 
-DisplayOpening::DisplayOpening(int argc, char **argv) {
+DisplayOpening::DisplayOpening(int argc, char **argv, std::string entry) {
     if (argc > 0 && argv[0] != nullptr && *argv[0] != '\0') {
         programName = argv[0];
         programName = programName.substr(programName.rfind('/') + 1);
+    } else {
+        programName = ProcessName();
     }
+    desktopEntry = std::move(entry);
     // A display named anywhere: the environment, or Qt's own options on the command line.
     displayNamed = Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
     for (int i = 1; i < argc && !displayNamed; ++i) {
@@ -201,7 +206,7 @@ void DisplayOpening::Opened() {
         qt_message_output(m.type, context, m.message);
     }
     if (qApp == nullptr) return;
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
+    if (!desktopEntry.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(desktopEntry));
     // The application's name, which X11 gives its windows as their class, is the executable's own
     // as the system resolves it, as the title is: "Tiltwriter" also when the lower-case link
     // started it, so that the desktop still matches the window with its menu entry.

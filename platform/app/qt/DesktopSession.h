@@ -4,21 +4,20 @@ class QApplication;
 class QObject;
 
 #include <memory>
+#include <string>
 
 namespace tw {
-
-// The desktop file name under which the desktop shows the program's windows: the shell matches a
-// window to its menu entry and icon by it (the Wayland application id, the X11 desktop file hint).
-inline constexpr char kDesktopEntry[] = "org.tiltwriter.Tiltwriter";
 
 // Watches the toolkit's application being made, from its construction to Opened(): a display that
 // cannot be opened ends the process with one line on standard error and status 1, instead of the
 // toolkit's abort: "cannot open a display: set DISPLAY or WAYLAND_DISPLAY" when none is named,
 // else the toolkit's own reason. What the toolkit reports meanwhile is shown at Opened(), which
-// also gives the application its desktop file name.
+// also gives the application its desktop file name, the entry given here (PlatformSettings::
+// DesktopEntry): the shell matches a window to its menu entry and icon by it (the Wayland
+// application id, the X11 desktop file hint).
 class DisplayOpening {
 public:
-    DisplayOpening(int argc, char **argv);
+    DisplayOpening(int argc, char **argv, std::string desktopEntry);
     ~DisplayOpening();
     DisplayOpening(const DisplayOpening &) = delete;
     DisplayOpening &operator=(const DisplayOpening &) = delete;

@@ -57,7 +57,7 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
     unsetenv("QT_SCALE_FACTOR");
     unsetenv("QT_SCREEN_SCALE_FACTORS");
     {
-        DisplayOpening opening(argc, argv);
+        DisplayOpening opening(argc, argv, settings.DesktopEntry);
         toolkit_->app = std::make_unique<ToolkitApplication>(argc, argv);
         opening.Opened();
     }

@@ -70,7 +70,7 @@ QString PictureFileName(const TBitmap &picture) {
     // by some file systems.
     while (!string.isEmpty() && (string.front() == u'.' || string.front().isSpace())) string.remove(0, 1);
     while (!string.isEmpty() && (string.back() == u'.' || string.back().isSpace())) string.chop(1);
-    if (string.isEmpty()) string = QStringLiteral("Tiltwriter");
+    if (string.isEmpty()) string = QString::fromStdString(Platform().ProgramName());
     const QString angle = TextOf(texts, "Angle");
     return (angle.isEmpty() ? string : string + u'-' + angle) + QStringLiteral(".png");
 }
@@ -95,7 +95,7 @@ PictureExport::~PictureExport() { widget_.removeEventFilter(this); }
 
 std::unique_ptr<QMimeData> PictureExport::MimeData(const TBitmap &picture) {
     auto data = std::make_unique<QMimeData>();
-    data->setData(PngType, BytesOf(EncodePicture(picture)));
+    data->setData(PngType, BytesOf(EncodePicture(picture).Value()));
     data->setImageData(ImageOf(picture));
     return data;
 }
@@ -144,7 +144,7 @@ void PictureExport::SaveAs() {
         const QString file = AskFileName(*picture_());
         const TBitmap *picture = picture_();
         if (file.isEmpty() || picture == nullptr) return;
-        const Status written = WriteFileAtomically(QFile::encodeName(file).toStdString(), EncodePicture(*picture));
+        const Status written = WriteFileAtomically(QFile::encodeName(file).toStdString(), EncodePicture(*picture).Value());
         if (!written)
             throw Exception(FormatText(AnsiTr("The picture could not be saved as \"%1\": %2."),
                                        {FromQString(QDir::toNativeSeparators(file)),

@@ -57,8 +57,8 @@ private:
 };
 
 // The name a saved picture is offered under: its string and angle, "旋轉字串-45.png", with every
-// character a file name cannot hold on common file systems replaced by "_", and "Tiltwriter"
-// for a picture without text.
+// character a file name cannot hold on common file systems replaced by "_", and the program's
+// name (PlatformSettings::ProgramName) in place of a string that leaves nothing.
 QString PictureFileName(const TBitmap &picture);
 
 } // namespace tw

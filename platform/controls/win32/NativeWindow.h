@@ -82,10 +82,13 @@ void ReportLater(std::exception_ptr error) noexcept;
 bool PostTask(std::function<void()> task);
 
 // Tells assistive tools (Active Accessibility and UI Automation, through the system's annotation
-// service) the window's name; an empty name takes the annotation back.
+// service) the window's name; an empty name takes the annotation back. A combo box's field and
+// list are given the box's name.
 void NameForAssistiveTools(HWND hwnd, const std::wstring &name);
-// And its description.
-void DescribeForAssistiveTools(HWND hwnd, const std::wstring &description);
+// And its description, or that of one entry of a list window (child 1 is the first entry).
+void DescribeForAssistiveTools(HWND hwnd, const std::wstring &description, LONG child = CHILDID_SELF);
+// And its role (ROLE_SYSTEM_...), for a window of our own class, which the system cannot know.
+void RoleForAssistiveTools(HWND hwnd, LONG role);
 
 // The module the windows belong to.
 HINSTANCE Instance();

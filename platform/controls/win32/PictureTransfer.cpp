@@ -1,6 +1,7 @@
 #include "PictureTransfer.h"
 
 #include "graphics/PictureFile.h"
+#include "graphics/PlatformContext.h"
 #include "graphics/TBitmap.h"
 #include "runtime/Exception.h"
 #include "runtime/Files.h"
@@ -50,10 +51,11 @@ std::vector<unsigned char> PackedBitmap(const TBitmap &picture) {
 }
 
 // The name a saved picture is offered under: its string and angle, "旋轉字串-45.png", with every
-// character a file name cannot hold replaced by "_", and "Tiltwriter" for a picture without text.
+// character a file name cannot hold replaced by "_", and the program's name
+// (PlatformSettings::ProgramName) for a picture without text.
 std::wstring OfferedName(const TBitmap &picture) {
     const TPictureNote &note = picture.Note();
-    if (!note.HasText || note.Text.empty()) return L"Tiltwriter.png";
+    if (!note.HasText || note.Text.empty()) return FromUtf8(Platform().ProgramName()) + L".png";
     std::wstring name = Widen(note.Text);
     for (wchar_t &c : name)
         if (c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos) c = L'_';
@@ -65,7 +67,7 @@ std::wstring OfferedName(const TBitmap &picture) {
 } // namespace
 
 void CopyPicture(HWND owner, const TBitmap &picture) {
-    const std::vector<unsigned char> png = EncodePicture(picture);
+    const std::vector<unsigned char> png = EncodePicture(picture).Value();
     const std::vector<unsigned char> dib = PackedBitmap(picture);
     if (!OpenClipboard(owner)) throw Exception(AnsiTr("The picture could not be copied: the clipboard is in use."));
     EmptyClipboard();
@@ -103,7 +105,7 @@ void SavePictureAs(HWND owner, const TBitmap &picture) {
         return;
     }
     file.resize(wcslen(file.c_str()));
-    const Status written = WriteFileAtomically(ToUtf8(file), EncodePicture(picture));
+    const Status written = WriteFileAtomically(ToUtf8(file), EncodePicture(picture).Value());
     if (!written)
         throw Exception(FormatText(AnsiTr("The picture could not be saved as \"%1\": %2."), {Narrow(file), written.Message()}));
 }

@@ -14,6 +14,8 @@
 #include "PictureTransfer.h"
 #include "WideText.h"
 
+#include <oleacc.h>
+
 #include <optional>
 
 namespace tw {
@@ -171,6 +173,7 @@ public:
                 else SavePictureAs(owner, *picture);
             });
         };
+        RoleForAssistiveTools(Native().Handle(), ROLE_SYSTEM_GRAPHIC);
         Native().Description = [this] {
             const TBitmap *picture = ShownPicture();
             return Widen(picture != nullptr ? picture->GetCanvas()->Describe() : AnsiString(TCanvas::NothingDrawn));
@@ -246,27 +249,49 @@ class ColorBoxPeerImpl : public Win32Peer<ColorBoxPeer, ColorListWindow, ColorBo
 public:
     explicit ColorBoxPeerImpl(ColorBoxEvents &sink) : Win32Peer(std::make_unique<ColorListWindow>(), &sink) {
         Native().OnFirstShown = [this] { Tell([](ColorBoxEvents &s) { s.FirstShown(); }); };
+        Native().OnChange = [this] { DescribeChosen(); };
     }
     void SetEntries(const std::vector<ColorEntry> &entries) override {
         std::vector<std::string> names;
         colors_.clear();
+        words_.clear();
         for (const ColorEntry &entry : entries) {
             names.emplace_back(entry.Name);
             colors_.push_back(entry.Value);
+            words_.push_back(FromUtf8(entry.Words));
         }
         // Resolved when drawn, so that a system colour shows its value of the moment.
         Native().SetItems(names, [this](int index) {
             return index >= 0 && index < static_cast<int>(colors_.size()) ? ColorToRGB(colors_[static_cast<std::size_t>(index)]) : 0;
         });
+        // The identifiers are what the list shows; assistive tools also say each colour in words.
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        if (GetComboBoxInfo(Native().Handle(), &parts))
+            for (std::size_t i = 0; i < words_.size(); ++i) DescribeForAssistiveTools(parts.hwndList, words_[i], static_cast<LONG>(i + 1));
+        DescribeChosen();
     }
     int ListIndex() const override { return Native().ItemIndex(); }
-    void SetListIndex(int index) override { Native().SetItemIndex(index); }
+    void SetListIndex(int index) override {
+        Native().SetItemIndex(index);
+        DescribeChosen();
+    }
     void SetItemHeight(int height) override { Native().SetItemHeight(height); }
     void RepaintSwatches() override { Native().Repaint(); }
     int DropDownCount() const override { return Native().DropDownCount(); }
 
 private:
+    // The box is described by its chosen colour in words, as its entry is.
+    void DescribeChosen() {
+        const int index = Native().ItemIndex();
+        HWND hwnd = Native().Handle();
+        DescribeForAssistiveTools(hwnd, index >= 0 && index < static_cast<int>(words_.size()) ? words_[static_cast<std::size_t>(index)]
+                                                                                                 : std::wstring());
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    }
+
     std::vector<TColor> colors_;
+    std::vector<std::wstring> words_;
 };
 
 class FormPeerImpl : public Win32Peer<FormPeer, FormWindow, FormEvents> {

@@ -3,7 +3,6 @@
 // writer) is not there on every system that runs the program: Wine's answers E_NOTIMPL.
 #include "../PictureFile.h"
 
-#include "../../runtime/Exception.h"
 #include "../TBitmap.h"
 
 #include <objbase.h>
@@ -18,9 +17,10 @@ namespace tw {
 
 namespace {
 
-[[noreturn]] void CannotEncode(const TBitmap &picture) {
-    throw Exception("A picture of " + std::to_string(picture.GetWidth()) + " x " + std::to_string(picture.GetHeight()) +
-                    " pixels cannot be made into a PNG file");
+Status CannotEncode(const TBitmap &picture) {
+    return Status::Failed(Fault::PictureNotEncoded, "A picture of " + std::to_string(picture.GetWidth()) + " x " +
+                                                        std::to_string(picture.GetHeight()) +
+                                                        " pixels cannot be made into a PNG file");
 }
 
 // A COM interface pointer, released when it goes.
@@ -147,20 +147,21 @@ void AppendTextChunk(std::vector<unsigned char> &out, const PngText &text) {
 // WIC chooses how to compress: the settings are libpng's and zlib's, which are not there.
 PngCompression DefaultPngCompression() { return {0, 6, 0}; }
 
-std::vector<unsigned char> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts, const PngCompression &) {
-    if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0) CannotEncode(picture);
+Result<std::vector<unsigned char>> EncodePng(const TBitmap &picture, const std::vector<PngText> &texts,
+                                             const PngCompression &) {
+    if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0) return CannotEncode(picture);
     try {
         std::vector<unsigned char> encoded;
-        if (!EncodePixels(picture, encoded)) CannotEncode(picture);
+        if (!EncodePixels(picture, encoded)) return CannotEncode(picture);
         // The signature (8 bytes) and the header chunk (length, type, 13 bytes, CRC) come first.
         constexpr std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;
-        if (encoded.size() < afterHeader || std::memcmp(encoded.data() + 12, "IHDR", 4) != 0) CannotEncode(picture);
+        if (encoded.size() < afterHeader || std::memcmp(encoded.data() + 12, "IHDR", 4) != 0) return CannotEncode(picture);
         std::vector<unsigned char> file(encoded.begin(), encoded.begin() + afterHeader);
         for (const PngText &text : texts) AppendTextChunk(file, text);
         file.insert(file.end(), encoded.begin() + afterHeader, encoded.end());
         return file;
     } catch (const std::bad_alloc &) {
-        throw EOutOfResources("Out of system resources");
+        return Status::Failed(Fault::OutOfResources, "Out of system resources");
     }
 }
 
