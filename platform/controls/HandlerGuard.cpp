@@ -2,6 +2,7 @@
 
 #include "Peers.h"
 #include "runtime/Exception.h"
+#include "graphics/PlatformContext.h"
 #include "runtime/Translation.h"
 
 #include <cstdio>
