@@ -482,6 +482,44 @@ bool GroupBoxWindow::Message(UINT message, WPARAM wParam, LPARAM, LRESULT &resul
     return false;
 }
 
+// Off-screen painting
+
+namespace {
+
+// Answers WM_PAINT: the whole client area is painted on a bitmap of the screen's kind first and
+// then put on the screen in one BitBlt, so that nothing is ever seen half painted. Without the
+// memory for that bitmap it is painted on the screen directly.
+void PaintOffScreen(HWND hwnd, const std::function<void(HDC dc, const RECT &client)> &paint) {
+    struct Painting {
+        HWND hwnd;
+        PAINTSTRUCT ps{};
+        HDC screen = BeginPaint(hwnd, &ps);
+        HDC memory = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ old = nullptr;
+        ~Painting() {
+            if (old != nullptr) SelectObject(memory, old);
+            if (bitmap != nullptr) DeleteObject(bitmap);
+            if (memory != nullptr) DeleteDC(memory);
+            EndPaint(hwnd, &ps);
+        }
+    } painting{hwnd};
+    RECT client;
+    GetClientRect(hwnd, &client);
+    painting.memory = CreateCompatibleDC(painting.screen);
+    if (painting.memory != nullptr)
+        painting.bitmap = CreateCompatibleBitmap(painting.screen, std::max(1L, client.right), std::max(1L, client.bottom));
+    if (painting.bitmap == nullptr) {
+        paint(painting.screen, client);
+        return;
+    }
+    painting.old = SelectObject(painting.memory, painting.bitmap);
+    paint(painting.memory, client);
+    BitBlt(painting.screen, 0, 0, client.right, client.bottom, painting.memory, 0, 0, SRCCOPY);
+}
+
+} // namespace
+
 // PanelWindow
 
 PanelWindow::PanelWindow() {
@@ -538,24 +576,11 @@ bool PanelWindow::Message(UINT message, WPARAM wParam, LPARAM, LRESULT &result) 
     case WM_GETFONT:
         result = reinterpret_cast<LRESULT>(GetPropW(Handle(), L"TiltwriterFont"));
         return true;
-    case WM_PAINT: {
-        // Off-screen first, then to the screen in one step: the panel never flickers.
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
-        RECT client;
-        GetClientRect(Handle(), &client);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        Paint(memory, client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(Handle(), &ps);
+    case WM_PAINT:
+        // The panel never flickers.
+        PaintOffScreen(Handle(), [this](HDC dc, const RECT &client) { Paint(dc, client); });
         result = 0;
         return true;
-    }
     default:
         return false;
     }
@@ -594,24 +619,21 @@ bool ImageWindow::Message(UINT message, WPARAM, LPARAM lParam, LRESULT &result) 
     case WM_ERASEBKGND:
         result = 1;
         return true;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
-        RECT client;
-        GetClientRect(Handle(), &client);
-        SIZE shown{0, 0};
-        if (Painter) shown = Painter(dc);
-        // Where the picture does not reach, the parent's colour.
-        auto *parent = dynamic_cast<ControlWindow *>(FromHandle(GetParent(Handle())));
-        HBRUSH brush = parent != nullptr ? parent->BackgroundBrush() : GetSysColorBrush(COLOR_BTNFACE);
-        const RECT right{shown.cx, 0, client.right, client.bottom};
-        const RECT below{0, shown.cy, std::min(shown.cx, client.right), client.bottom};
-        if (right.left < right.right) FillRect(dc, &right, brush);
-        if (below.top < below.bottom) FillRect(dc, &below, brush);
-        EndPaint(Handle(), &ps);
+    case WM_PAINT:
+        // The picture and the parent's colour beside it reach the screen together.
+        PaintOffScreen(Handle(), [this](HDC dc, const RECT &client) {
+            SIZE shown{0, 0};
+            if (Painter) shown = Painter(dc);
+            // Where the picture does not reach, the parent's colour.
+            auto *parent = dynamic_cast<ControlWindow *>(FromHandle(GetParent(Handle())));
+            HBRUSH brush = parent != nullptr ? parent->BackgroundBrush() : GetSysColorBrush(COLOR_BTNFACE);
+            const RECT right{shown.cx, 0, client.right, client.bottom};
+            const RECT below{0, shown.cy, std::min(shown.cx, client.right), client.bottom};
+            if (right.left < right.right) FillRect(dc, &right, brush);
+            if (below.top < below.bottom) FillRect(dc, &below, brush);
+        });
         result = 0;
         return true;
-    }
     default:
         return false;
     }

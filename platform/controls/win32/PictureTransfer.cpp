@@ -29,8 +29,8 @@ HGLOBAL Global(const void *data, std::size_t size) {
     return memory;
 }
 
-// The picture as a packed device-independent bitmap: its header, then its rows bottom to top,
-// 32 bits a pixel.
+} // namespace
+
 std::vector<unsigned char> PackedBitmap(const TBitmap &picture) {
     const int width = picture.GetWidth(), height = picture.GetHeight();
     BITMAPINFOHEADER header{};
@@ -50,10 +50,7 @@ std::vector<unsigned char> PackedBitmap(const TBitmap &picture) {
     return packed;
 }
 
-// The name a saved picture is offered under: its string and angle, "旋轉字串-45.png", with every
-// character a file name cannot hold replaced by "_", and the program's name
-// (PlatformSettings::ProgramName) for a picture without text.
-std::wstring OfferedName(const TBitmap &picture) {
+std::wstring PictureFileName(const TBitmap &picture) {
     const TPictureNote &note = picture.Note();
     if (!note.HasText || note.Text.empty()) return FromUtf8(Platform().ProgramName()) + L".png";
     std::wstring name = Widen(note.Text);
@@ -63,8 +60,6 @@ std::wstring OfferedName(const TBitmap &picture) {
     const int degrees = note.Escapement / 10;
     return name + L"-" + std::to_wstring(degrees) + L".png";
 }
-
-} // namespace
 
 void CopyPicture(HWND owner, const TBitmap &picture) {
     const std::vector<unsigned char> png = EncodePicture(picture).Value();
@@ -85,7 +80,7 @@ void CopyPicture(HWND owner, const TBitmap &picture) {
 }
 
 void SavePictureAs(HWND owner, const TBitmap &picture) {
-    std::wstring file = OfferedName(picture);
+    std::wstring file = PictureFileName(picture);
     file.resize(32768, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 class TBitmap;
 
 // The ways a picture leaves the program on Windows, for the image control that shows it: the
@@ -16,5 +19,13 @@ void CopyPicture(HWND owner, const TBitmap &picture);
 // Raises Exception, naming the file and the reason, when the file cannot be written; nothing
 // happens when the user gives up.
 void SavePictureAs(HWND owner, const TBitmap &picture);
+
+// The name a saved or dragged picture goes under: its string and angle, "旋轉字串-45.png", with
+// every character a file name cannot hold replaced by "_", and the program's name
+// (PlatformSettings::ProgramName) for a picture without text.
+std::wstring PictureFileName(const TBitmap &picture);
+// The picture as a packed device-independent bitmap (CF_DIB): its header, then its rows bottom
+// to top, 32 bits a pixel.
+std::vector<unsigned char> PackedBitmap(const TBitmap &picture);
 
 } // namespace tw::win32

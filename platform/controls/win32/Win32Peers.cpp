@@ -10,6 +10,7 @@
 #include "graphics/TColor.h"
 #include "graphics/TFont.h"
 
+#include "DragOut.h"
 #include "NativeControls.h"
 #include "PictureTransfer.h"
 #include "WideText.h"
@@ -189,6 +190,9 @@ private:
         ImageEvents *sink = SinkOrNull();
         return sink != nullptr ? sink->ShownPicture() : nullptr;
     }
+    // Dragging the picture out; it goes before the window (the base's), and the folder of the
+    // dragged files with it.
+    std::unique_ptr<PictureDrag> drag_ = std::make_unique<PictureDrag>(Native().Handle(), [this] { return ShownPicture(); });
     SIZE Paint(HDC dc) const {
         const TBitmap *picture = ShownPicture();
         if (picture == nullptr || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return {0, 0};
