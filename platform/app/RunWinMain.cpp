@@ -6,7 +6,7 @@
 
 namespace tw {
 
-int RunWinMain(int argc, char **argv, PlatformSettings settings) {
+int RunWinMain(int argc, char **argv, PlatformSettings settings, ControlsSettings controls) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
@@ -14,7 +14,7 @@ int RunWinMain(int argc, char **argv, PlatformSettings settings) {
     }
     if (settings.ProgramName.empty()) settings.ProgramName = TheProgram.Name;
     if (settings.DesktopEntry.empty()) settings.DesktopEntry = TheProgram.DesktopEntry;
-    ProcessStartup startup(argc, argv, std::move(settings));
+    ProcessStartup startup(argc, argv, std::move(settings), std::move(controls));
     return WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
 }
 

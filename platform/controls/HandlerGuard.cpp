@@ -28,7 +28,7 @@ void WriteToStandardError(std::exception_ptr error) noexcept {
 
 void Report(std::exception_ptr error) noexcept {
     try {
-        const ErrorReporter &reporter = Platform().Errors();
+        const ErrorReporter &reporter = Controls().Errors();
         if (!reporter) return WriteToStandardError(error);
         reporter(error);
     } catch (...) {
@@ -39,7 +39,7 @@ void Report(std::exception_ptr error) noexcept {
 
 } // namespace
 
-void SetErrorReporter(ErrorReporter reporter) { Platform().SetErrorReporter(std::move(reporter)); }
+void SetErrorReporter(ErrorReporter reporter) { Controls().SetErrorReporter(std::move(reporter)); }
 
 void Guarded(const std::function<void()> &call) noexcept {
     try {
@@ -51,13 +51,13 @@ void Guarded(const std::function<void()> &call) noexcept {
 }
 
 void ReportWhenUnwound(std::exception_ptr error) noexcept {
-    bool &waiting = Platform().ErrorReportWaiting();
+    bool &waiting = Controls().ErrorReportWaiting();
     if (waiting) return;
     try {
         waiting = true;
         const bool posted = PostToEventLoop([error] {
             Report(error);
-            Platform().ErrorReportWaiting() = false;
+            Controls().ErrorReportWaiting() = false;
         });
         if (!posted) waiting = false;
     } catch (...) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/PlatformContext.h"
+#include "ControlsContext.h"
 
 #include <exception>
 #include <functional>
@@ -20,7 +20,7 @@ void Guarded(const std::function<void()> &call) noexcept;
 // further ones are dropped: a failure that repeats at every repaint gives one box, not a stream.
 void ReportWhenUnwound(std::exception_ptr error) noexcept;
 
-// Installs the reporter in the current platform context; null removes it.
+// Installs the reporter in the current controls context; null removes it.
 void SetErrorReporter(ErrorReporter reporter);
 
 } // namespace tw

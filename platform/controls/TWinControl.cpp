@@ -2,11 +2,11 @@
 
 #include "StoredProperties.h"
 
-#include "graphics/PlatformContext.h"
+#include "ControlsContext.h"
 
 #include <algorithm>
 
-TWinControl::TWinControl(TComponent *owner) : TControl(owner), tabSequence_(tw::Platform().NextControlSequence()) {}
+TWinControl::TWinControl(TComponent *owner) : TControl(owner), tabSequence_(tw::Controls().NextControlSequence()) {}
 
 TWinControl::~TWinControl() {
     // Children still here are owned elsewhere: take their widgets out of ours before it goes.
@@ -25,7 +25,7 @@ void TWinControl::InsertControl(TControl *control) {
 
 void TWinControl::SetTabOrder(int value) {
     tabOrder_ = value;
-    tabSequence_ = tw::Platform().NextControlSequence();
+    tabSequence_ = tw::Controls().NextControlSequence();
 }
 
 void TWinControl::SetTabStop(bool value) {

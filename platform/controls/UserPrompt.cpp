@@ -4,10 +4,10 @@
 
 namespace tw {
 
-void SetUserPrompt(UserPrompt prompt) { Platform().SetUserPrompt(std::move(prompt)); }
+void SetUserPrompt(UserPrompt prompt) { Controls().SetUserPrompt(std::move(prompt)); }
 
 int AskUser(const AnsiString &text, UINT flags) {
-    const UserPrompt &prompt = Platform().Prompt();
+    const UserPrompt &prompt = Controls().Prompt();
     return prompt ? prompt(text, flags) : IDNO;
 }
 

@@ -11,7 +11,6 @@
 #include "LinearBlend.h"
 #endif
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,19 +18,12 @@ namespace tw {
 
 namespace {
 constexpr int PixelsPerInchWithoutScreen = 96;
-// The one pointer behind the accessor: which context is current on this thread. Set and cleared
-// only by the contexts themselves. A thread that makes a context of its own (a worker drawing
-// pictures beside others) draws with it alone.
-thread_local PlatformContext *current = nullptr;
 } // namespace
 
-PlatformContext *ExchangeCurrentPlatform(PlatformContext *context) {
-    PlatformContext *previous = current;
-    current = context;
-    return previous;
-}
-
+// A thread that makes a context of its own (a worker drawing pictures beside others) draws with it
+// alone.
 PlatformContext &Platform() {
+    PlatformContext *current = PlatformContext::Current();
     if (current == nullptr) {
         std::fprintf(stderr, "%s: the platform is used before it is set up or after it is taken down\n", ProcessName().c_str());
         std::abort();
@@ -46,8 +38,7 @@ PlatformContext &Platform() {
 }
 
 
-PlatformContext::PlatformContext(PlatformSettings settings)
-    : settings_(std::move(settings)), thread_(std::this_thread::get_id()) {
+PlatformContext::PlatformContext(PlatformSettings settings) : settings_(std::move(settings)) {
     if (settings_.PixelsPerInch <= 0) settings_.PixelsPerInch = PixelsPerInchWithoutScreen;
     if (settings_.ProgramName.empty()) settings_.ProgramName = ProcessName();
     win32_ = std::make_unique<Win32Context>(settings_.AnsiCodePage);
@@ -60,12 +51,9 @@ PlatformContext::PlatformContext(PlatformSettings settings)
     glyphs_ = std::make_unique<GlyphCache>();
     ramps_ = std::make_unique<BlendRamps>();
 #endif
-    enclosing_ = ExchangeCurrentPlatform(this);
 }
 
 PlatformContext::~PlatformContext() {
-    [[maybe_unused]] PlatformContext *ending = ExchangeCurrentPlatform(enclosing_);
-    assert(ending == this && "platform contexts end in the reverse order of their making");
 #ifndef _WIN32
     ramps_.reset();
     glyphs_.reset();

@@ -13,7 +13,10 @@ namespace {
 [[noreturn]] void OutOfResources() { throw EOutOfResources(tw::AnsiTr("Out of system resources")); }
 } // namespace
 
-TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
+TBitmap::TBitmap() : TBitmap(tw::Platform()) {}
+
+TBitmap::TBitmap(tw::PlatformContext &context)
+    : pixelLimit_(context.BitmapPixelLimit()), canvas_(std::make_unique<TCanvas>(*this, context)) {}
 
 TBitmap::~TBitmap() = default;
 
@@ -24,7 +27,7 @@ void TBitmap::SetSize(int width, int height) {
     const std::size_t count = std::size_t(width) * std::size_t(height);
     // Larger requests are refused the way the system refuses a bitmap it cannot hold, rather than
     // left to fail somewhere deeper.
-    if (count > tw::Platform().BitmapPixelLimit()) OutOfResources();
+    if (count > pixelLimit_) OutOfResources();
     try {
         std::vector<std::uint32_t> pixels(count, 0xFFFFFFFFu);
         pixels_.swap(pixels);

@@ -18,6 +18,8 @@ class TCanvas;
 
 namespace tw {
 
+class PlatformContext;
+
 // Sets `count` pixels from `first` on to `pixel`. A store loop runs well behind memset for a value
 // known only at run time; the C library's wide fill (wchar_t is 32 bits here) is memset's own
 // engine for 32-bit values.
@@ -49,9 +51,13 @@ struct TPictureNote {
 // of its own, drawn on by GDI, which leaves the top byte of each pixel 0 (0x00RRGGBB).
 // A new bitmap is 0 × 0; SetSize makes it white. Making a picture the system cannot hold (more
 // pixels than the platform's limit, or more memory than there is) raises EOutOfResources.
+// A bitmap belongs to a platform context, the current one where it is made without one: it keeps
+// that context's pixel limit, and its canvas draws text with that context's caches, so the bitmap
+// must end before the context does and be drawn on from the context's thread alone.
 class TBitmap {
 public:
     TBitmap();
+    explicit TBitmap(tw::PlatformContext &context);
     ~TBitmap();
     TBitmap(const TBitmap &) = delete;
     TBitmap &operator=(const TBitmap &) = delete;
@@ -111,6 +117,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     double pixelRatio_ = 1;
+    std::size_t pixelLimit_;
     std::uint32_t *first_ = nullptr; // the first pixel of the top row
 #ifdef _WIN32
     void FreePicture();

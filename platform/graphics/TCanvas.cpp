@@ -24,10 +24,16 @@ int ToPixels(long long value, double ratio) {
 }
 } // namespace
 
-TCanvas::TCanvas(TBitmap &bitmap) : bitmap_(bitmap), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {
+TCanvas::TCanvas(TBitmap &bitmap, tw::PlatformContext &context)
+    : bitmap_(bitmap), context_(context), text_(context.Text()), font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()) {
     // Before anything is drawn with a new font: a press that no face can draw ends when it gives
     // the canvas its font, with the reason, before its fill, and leaves the picture as it was.
-    font_->OnHandleGiven = [](const LOGFONTA &record) { tw::TextRenderer::Prepare(tw::Platform().Text(), record).OrRaise(); };
+    font_->OnHandleGiven = [this](const LOGFONTA &record) { tw::TextRenderer::Prepare(Text(), record).OrRaise(); };
+}
+
+const tw::TextCaches &TCanvas::Text() const {
+    context_.Check();
+    return text_;
 }
 
 void TCanvas::FillRect(const TRect &rect) {
@@ -49,6 +55,8 @@ void TCanvas::FillRect(const TRect &rect) {
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString &text) {
+    // Checked first: a canvas used out of its context's reach must not reach the floor below.
+    const tw::TextCaches &caches = Text();
     std::optional<COLORREF> background;
     if (brush_->GetStyle() != bsClear) background = ColorToRGB(brush_->GetColor());
     const LOGFONTA record = font_->DrawingRecord();
@@ -58,7 +66,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text) {
     LOGFONTA scaled = record;
     scaled.lfHeight = ToPixels(record.lfHeight, ratio);
     scaled.lfWidth = ToPixels(record.lfWidth, ratio);
-    tw::TextRenderer::Draw(tw::Platform().Text(), bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()), background)
+    tw::TextRenderer::Draw(caches, bitmap_, ToPixels(x, ratio), ToPixels(y, ratio), text, scaled, ColorToRGB(font_->GetColor()), background)
         .OrRaise();
     TPictureNote &note = bitmap_.Note();
     note.HasText = true;
@@ -69,12 +77,16 @@ void TCanvas::TextOut(int x, int y, const AnsiString &text) {
 }
 
 int TCanvas::TextWidth(const AnsiString &text) {
+    const tw::TextCaches &caches = Text();
     LOGFONTA record = font_->DrawingRecord();
     record.lfEscapement = record.lfOrientation = 0;
-    return tw::TextRenderer::Width(tw::Platform().Text(), text, record);
+    return tw::TextRenderer::Width(caches, text, record);
 }
 
-int TCanvas::TextHeight(const AnsiString &) { return tw::TextRenderer::Height(tw::Platform().Text(), font_->DrawingRecord()); }
+int TCanvas::TextHeight(const AnsiString &) {
+    const tw::TextCaches &caches = Text();
+    return tw::TextRenderer::Height(caches, font_->DrawingRecord());
+}
 
 AnsiString TCanvas::Describe() const {
     const TPictureNote &note = bitmap_.Note();

@@ -5,19 +5,28 @@
 #include "../runtime/Translation.h"
 #include "TBrush.h"
 #include "TFont.h"
+#include "TextRenderer.h"
 #include "Types.h"
+#include "../win32/ThreadContext.h"
 
 #include <memory>
 
 class TBitmap;
 
+namespace tw {
+class PlatformContext;
+}
+
 // The drawing state of a bitmap (its font and brush) and the operations that draw on it. Every
 // operation reads the font and brush as they are at that moment; nothing is kept elsewhere.
 // Coordinates, sizes and measurements are in units of the bitmap's pixel ratio (its pixels at
 // ratio 1): the same calls give the same picture at every ratio, with more pixels above 1.
+// A canvas draws text with the caches of the platform context it was made with, its bitmap's
+// (TBitmap); drawing or measuring text once that context is gone, or from another thread, is a
+// programmer error that a debug build stops.
 class TCanvas {
 public:
-    explicit TCanvas(TBitmap &bitmap);
+    TCanvas(TBitmap &bitmap, tw::PlatformContext &context);
     TCanvas(const TCanvas &) = delete;
     TCanvas &operator=(const TCanvas &) = delete;
 
@@ -48,7 +57,12 @@ public:
     static constexpr const char *NothingDrawn = tw::TrNoop("Nothing drawn yet");
 
 private:
+    // The text caches, checked to be still there in a debug build.
+    const tw::TextCaches &Text() const;
+
     TBitmap &bitmap_;
+    tw::ContextRef<tw::PlatformContext> context_;
+    tw::TextCaches text_;
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TBrush> brush_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ThreadContext.h"
 #include "WinTypes.h"
 
 #include <memory>
-#include <thread>
 
 namespace tw {
 
@@ -12,18 +12,15 @@ class IconvCache;
 class SystemColorTable;
 
 // The state of the Win32 subset, on its own floor: the font handle table, the system colours,
-// the code page converters and the ANSI code page. A context made while another is current
-// becomes the current one until it is destroyed (contexts end in the reverse order of their
-// making). Everything runs on the thread that made it: in a debug build, reaching it from
+// the code page converters and the ANSI code page. It is current on its thread while it lives
+// (ThreadContext). Everything runs on the thread that made it: in a debug build, reaching it from
 // another thread stops the program. The platform context above makes one first and ends it last;
 // a program of the Win32 subset alone makes its own.
-class Win32Context {
+class Win32Context : public ThreadContext<Win32Context> {
 public:
     // The code page that CP_ACP stands for.
     explicit Win32Context(UINT ansiCodePage = 950);
     ~Win32Context();
-    Win32Context(const Win32Context &) = delete;
-    Win32Context &operator=(const Win32Context &) = delete;
 
     UINT AnsiCodePage() const { return ansiCodePage_; }
 #ifndef _WIN32
@@ -33,12 +30,8 @@ public:
     IconvCache &Converters() { return *converters_; }
 #endif
 
-    bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
-
 private:
     UINT ansiCodePage_;
-    std::thread::id thread_;
-    Win32Context *enclosing_;
 #ifndef _WIN32
     std::unique_ptr<FontHandleTable> handles_;
     std::unique_ptr<SystemColorTable> colors_;

@@ -33,8 +33,8 @@ int main(int argc, char **argv) {
     tw::test::GiveTheOffscreenScreen();
     ::testing::InitGoogleTest(&argc, argv);
     RegisterResourceData("MAINICON", reinterpret_cast<const unsigned char *>(TestIcon().data()), TestIcon().size());
-    tw::PlatformSettings settings = tw::test::TestSettings();
-    settings.MessageBox = RecordedBoxes().Reporter();
-    tw::ProcessStartup startup(argc, argv, std::move(settings));
+    tw::ControlsSettings controls;
+    controls.MessageBox = RecordedBoxes().Reporter();
+    tw::ProcessStartup startup(argc, argv, tw::test::TestSettings(), std::move(controls));
     return RUN_ALL_TESTS();
 }

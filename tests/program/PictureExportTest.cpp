@@ -3,6 +3,7 @@
 #include "FormTest.h"
 #include "Press.h"
 #include "ShownPixels.h"
+#include "TestControls.h"
 #include "TestPlatform.h"
 #include "Unit1.h"
 #include "WriteFaults.h"
@@ -458,8 +459,8 @@ TEST(PictureFileNameTest, APictureWithoutTextIsNamedAfterTheProgram) {
 // picture without text is offered under that name, a picture's file names it as its maker, and an
 // error that no box can show leaves a line starting with it on standard error.
 TEST(ProgramNameTest, IsTheOneTheStartUpGives) {
-    tw::test::TestPlatform named([](tw::PlatformSettings &s) { s.ProgramName = "Otherwriter"; });
-    named.Context().SetErrorReporter(nullptr);
+    tw::test::TestControls named({}, [](tw::PlatformSettings &s) { s.ProgramName = "Otherwriter"; });
+    named.Controls().SetErrorReporter(nullptr);
     Surface surface;
     EXPECT_EQ(tw::PictureFileName(surface.bitmap).toStdString(), "Otherwriter.png");
     Press(surface.bitmap, 30, clBlack, clWhite, "abc");

@@ -3,7 +3,7 @@
 // made as the program's start-up makes it and every message box recorded instead of shown.
 #include "MessageBoxes.h"
 #include "WriteFaults.h"
-#include "TestPlatform.h"
+#include "TestControls.h"
 #include "TestWorld.h"
 #include "app/Application.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char **argv) {
     tw::test::GiveTheOffscreenScreen();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qt(argc, argv);
-    tw::test::TestPlatform platform(tw::test::WithMessageBox(RecordedBoxes().Reporter()));
+    tw::test::TestControls floors(RecordedBoxes().Reporter());
     Application = new TApplication(nullptr);
     int result = RUN_ALL_TESTS();
     delete Application;

@@ -22,7 +22,7 @@ int Record(const std::string &text, const std::string &caption, UINT flags) {
 } // namespace
 
 int main(int argc, char **argv) {
-    tw::PlatformSettings settings;
-    settings.MessageBox = Record;
-    return tw::RunWinMain(argc, argv, std::move(settings));
+    tw::ControlsSettings controls;
+    controls.MessageBox = Record;
+    return tw::RunWinMain(argc, argv, {}, std::move(controls));
 }

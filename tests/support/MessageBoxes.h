@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/PlatformContext.h"
+#include "controls/ControlsContext.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ struct ShownBox {
 // question with the answer a test has set (No unless a test says otherwise).
 class MessageBoxes {
 public:
-    // What the platform settings take as their message box.
+    // What the controls settings take as their message box.
     tw::MessageBoxReporter Reporter();
 
     const std::vector<ShownBox> &Shown() const { return shown_; }

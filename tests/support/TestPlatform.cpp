@@ -41,11 +41,7 @@ FontConfiguration Load(bool withFonts) {
 #endif
 
 // The current context, or null before the first one: looked at without stopping the program.
-PlatformContext *Current() {
-    PlatformContext *current = ExchangeCurrentPlatform(nullptr);
-    ExchangeCurrentPlatform(current);
-    return current;
-}
+PlatformContext *Current() { return PlatformContext::Current(); }
 
 } // namespace
 
@@ -70,18 +66,7 @@ PlatformSettings TestSettings() {
     settings.PixelsPerInch = 96;
     // The program's own name, so that a picture file written here is the program's byte for byte.
     settings.ProgramName = "Tiltwriter";
-    if (PlatformContext *current = Current()) settings.MessageBox = current->MessageBox();
     return settings;
-}
-
-ErrorReporter TestPlatform::CurrentErrorReporter() {
-    PlatformContext *current = Current();
-    return current != nullptr ? current->Errors() : nullptr;
-}
-
-UserPrompt TestPlatform::CurrentUserPrompt() {
-    PlatformContext *current = Current();
-    return current != nullptr ? current->Prompt() : nullptr;
 }
 
 std::vector<COLORREF> TestPlatform::CurrentSystemColors() {

@@ -17,21 +17,19 @@ FontConfiguration TestFonts();
 FontConfiguration NoFonts();
 
 // The settings tests start from: the test fonts, code page 950, 96 pixels per inch, the program's
-// bitmap limit and name, and the message-box reporter of the current context, if there is one.
+// bitmap limit and name.
 PlatformSettings TestSettings();
 
 // A platform context of a test's own, current for the object's life: the test settings as
-// `change` leaves them. It takes over the current context's error reporter and user prompt, so
-// errors and questions still reach the application's message box, and its system colours, which
-// the desktop's palette set.
+// `change` leaves them. It takes over the current context's system colours, which the desktop's
+// palette set. The controls' context (the error reporter, the message box) is not the drawing
+// core's: one made before stays current across it (TestControls makes one).
 //     tw::test::TestPlatform utf8([](PlatformSettings &s) { s.AnsiCodePage = CP_UTF8; });
 class TestPlatform {
 public:
     TestPlatform() : TestPlatform([](PlatformSettings &) {}) {}
     template <class Change>
     explicit TestPlatform(Change change) : context_(Adjusted(std::move(change))) {
-        context_.SetErrorReporter(enclosingErrors_);
-        context_.SetUserPrompt(enclosingPrompt_);
         TakeOverSystemColors();
     }
 
@@ -40,20 +38,14 @@ public:
 private:
     template <class Change>
     PlatformSettings Adjusted(Change change) {
-        enclosingErrors_ = CurrentErrorReporter();
-        enclosingPrompt_ = CurrentUserPrompt();
         enclosingColors_ = CurrentSystemColors();
         PlatformSettings settings = TestSettings();
         change(settings);
         return settings;
     }
-    static ErrorReporter CurrentErrorReporter();
-    static UserPrompt CurrentUserPrompt();
     static std::vector<COLORREF> CurrentSystemColors();
     void TakeOverSystemColors();
 
-    ErrorReporter enclosingErrors_;
-    UserPrompt enclosingPrompt_;
     std::vector<COLORREF> enclosingColors_; // by index, 0..30; empty without an enclosing context
     PlatformContext context_;
 };
@@ -77,9 +69,6 @@ inline auto WithoutBitmapMemory() {
 // Images take their windows to have the device pixel ratio `ratio` returns whenever asked.
 inline auto WithDevicePixelRatio(std::function<double()> ratio) {
     return [ratio = std::move(ratio)](PlatformSettings &s) { s.DevicePixelRatio = ratio; };
-}
-inline auto WithMessageBox(MessageBoxReporter reporter) {
-    return [reporter = std::move(reporter)](PlatformSettings &s) { s.MessageBox = reporter; };
 }
 
 } // namespace tw::test

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 namespace {
 
 TEST(Bitmap, SetSizeMakesAWhitePictureInTheRgb32Layout) {
@@ -25,18 +28,20 @@ TEST(Bitmap, SetSizeMakesAWhitePictureInTheRgb32Layout) {
 }
 
 TEST(Bitmap, ThePictureTheSystemCannotHoldRaisesOutOfResources) {
-    TBitmap bitmap;
-    bitmap.SetSize(4, 4);
     {
-        tw::test::TestPlatform noMemory(tw::test::WithoutBitmapMemory());
+        // The limit is that of the context the bitmap was made in.
+        tw::test::TestPlatform small([](tw::PlatformSettings &s) { s.BitmapPixelLimit = 16; });
+        TBitmap bitmap;
+        bitmap.SetSize(4, 4);
         try {
             bitmap.SetSize(413, 413);
             ADD_FAILURE() << "no error";
         } catch (const EOutOfResources &e) {
             EXPECT_EQ(e.Message, "Out of system resources");
         }
+        EXPECT_EQ(bitmap.Width, 4) << "a failed SetSize keeps the old picture";
     }
-    EXPECT_EQ(bitmap.Width, 4) << "a failed SetSize keeps the old picture";
+    TBitmap bitmap;
     EXPECT_THROW(bitmap.SetSize(1 << 16, 1 << 16), EOutOfResources);
     bitmap.SetSize(413, 413);
     EXPECT_EQ(bitmap.Width, 413);
@@ -52,5 +57,36 @@ TEST(Bitmap, EveryDrawingOperationTellsTheViewer) {
     bitmap.Canvas->TextOut(0, 0, "");
     EXPECT_EQ(changes, 3);
 }
+
+// A bitmap belongs to the context current where it is made: its canvas measures and draws text
+// with that context's fonts, whichever context is current later.
+TEST(Bitmap, DrawsTextWithTheContextItWasMadeIn) {
+    tw::test::TestPlatform noFonts(tw::test::WithoutFonts());
+    TBitmap without;
+    tw::test::TestPlatform fonts;
+    TBitmap with;
+    EXPECT_GT(with.Canvas->TextWidth("Rotate"), 0);
+    EXPECT_EQ(without.Canvas->TextWidth("Rotate"), 0) << "the bitmap made where no font was measured with the current context's fonts";
+}
+
+#ifndef NDEBUG
+// Drawing on a bitmap once its context is gone, or from a thread other than its context's, is a
+// programmer error: a debug build stops the program and says which.
+TEST(BitmapDeathTest, TextOnABitmapWhoseContextIsGoneOrFromAnotherThreadStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::optional<TBitmap> bitmap;
+            {
+                tw::test::TestPlatform own;
+                bitmap.emplace();
+            }
+            bitmap->Canvas->TextWidth("Rotate");
+        },
+        "after the context it was made in is taken down");
+    TBitmap bitmap;
+    EXPECT_DEATH(std::thread([&] { bitmap.Canvas->TextOut(0, 0, "Rotate"); }).join(), "from a thread other than");
+}
+#endif
 
 } // namespace

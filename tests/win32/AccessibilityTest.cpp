@@ -9,7 +9,7 @@
 // in its place before the window is made: the program's annotations are then read back from that
 // store, and whatever the object itself says from the system's proxy, as a reader would hear the
 // two together. The start of the run prints which of the two this system is.
-#include "TestPlatform.h"
+#include "TestControls.h"
 #include "Unit1.h"
 #include "app/Application.h"
 
@@ -575,7 +575,7 @@ int main(int argc, char **argv) {
     }
     int result = 0;
     {
-        tw::test::TestPlatform platform;
+        tw::test::TestControls floors;
         Application = new TApplication(nullptr);
         result = RUN_ALL_TESTS();
         delete Application;

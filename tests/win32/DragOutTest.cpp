@@ -7,7 +7,7 @@
 #include "PixelProbe.h"
 #include "PngReader.h"
 #include "Printers.h"
-#include "TestPlatform.h"
+#include "TestControls.h"
 #include "Unit1.h"
 #include "app/Application.h"
 
@@ -197,11 +197,9 @@ protected:
             SetEnvironmentVariableW(name, temp_.c_str());
         }
         // A box the program would show is recorded, never left waiting for a click.
-        platform_.emplace([this](tw::PlatformSettings &settings) {
-            settings.MessageBox = [this](const AnsiString &text, const AnsiString &, UINT) {
-                boxes_.push_back(text);
-                return IDOK;
-            };
+        platform_.emplace([this](const AnsiString &text, const AnsiString &, UINT) {
+            boxes_.push_back(text);
+            return IDOK;
         });
         Application->CreateForm<TForm1>(&Form1);
         Form1->Show();
@@ -290,7 +288,7 @@ protected:
 
     fs::path temp_;
     std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
-    std::optional<tw::test::TestPlatform> platform_;
+    std::optional<tw::test::TestControls> platform_;
     static inline HWND target_ = nullptr;
     static inline RecordingTarget recorder_;
     std::vector<AnsiString> boxes_;

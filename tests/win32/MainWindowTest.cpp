@@ -5,7 +5,7 @@
 #include "PixelProbe.h"
 #include "Press.h"
 #include "Printers.h"
-#include "TestPlatform.h"
+#include "TestControls.h"
 #include "Unit1.h"
 #include "app/Application.h"
 #include "controls/win32/NativeControls.h"
@@ -42,13 +42,12 @@ protected:
     template <class Change>
     void Platform(Change change) {
         platform_.reset();
-        platform_.emplace([this, change](tw::PlatformSettings &settings) {
-            change(settings);
-            settings.MessageBox = [this](const AnsiString &text, const AnsiString &caption, UINT flags) {
+        platform_.emplace(
+            [this](const AnsiString &text, const AnsiString &caption, UINT flags) {
                 boxes_.push_back({text, caption, flags});
                 return IDOK;
-            };
-        });
+            },
+            change);
     }
     void CreateAndShow() {
         Application->CreateForm<TForm1>(&Form1);
@@ -71,7 +70,7 @@ protected:
     const TBitmap &Surface() const { return *Form1->Image1->Picture; }
 
     std::vector<Box> boxes_;
-    std::optional<tw::test::TestPlatform> platform_;
+    std::optional<tw::test::TestControls> platform_;
 };
 
 TEST_F(MainWindow, TheSystemsWindowsHaveTheLayoutsPlacesAt96PixelsPerInch) {

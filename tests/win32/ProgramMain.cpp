@@ -1,6 +1,6 @@
 // The tests of the program's window on Windows: the test settings, and the application object
 // made as the program's start-up makes it.
-#include "TestPlatform.h"
+#include "TestControls.h"
 #include "app/Application.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // OLE on the window's thread, for the clipboard and dragging, as the program's start-up has it.
     const bool ole = SUCCEEDED(OleInitialize(nullptr));
-    tw::test::TestPlatform platform;
+    tw::test::TestControls floors;
     Application = new TApplication(nullptr);
     const int result = RUN_ALL_TESTS();
     delete Application;

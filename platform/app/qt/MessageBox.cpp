@@ -1,7 +1,7 @@
 #include "app/MessageBox.h"
 
 #include "controls/qt/QtBridge.h"
-#include "graphics/PlatformContext.h"
+#include "controls/ControlsContext.h"
 #include "win32/WinUser.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ constexpr UINT IconInformation = 0x40;
 } // namespace
 
 int ShowMessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {
-    if (const MessageBoxReporter &reporter = Platform().MessageBox()) return reporter(text, caption, flags);
+    if (const MessageBoxReporter &reporter = Controls().MessageBox()) return reporter(text, caption, flags);
     if (qApp == nullptr) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return IDOK;

@@ -1,14 +1,32 @@
 #include "app/MessageLoop.h"
 
-#include "graphics/PlatformContext.h"
 #include "win32/WinUser.h"
 
 #include <QEventLoop>
 
+#include <functional>
+
 namespace tw {
 
+namespace {
+
+// The quit message (PostQuitMessage), the loop's own, one per thread as the system's is: posted
+// once, taken by the message loop that runs, or by the next one to start.
+struct QuitMessage {
+    bool Posted = false;
+    int Code = 0;
+    std::function<void(int code)> EndRunningLoop; // null while no loop runs
+};
+
+QuitMessage &Quit() {
+    static thread_local QuitMessage quit;
+    return quit;
+}
+
+} // namespace
+
 int RunMessageLoop() {
-    QuitMessage &quit = Platform().Quit();
+    QuitMessage &quit = Quit();
     if (quit.Posted) {
         quit.Posted = false;
         return quit.Code;
@@ -25,7 +43,7 @@ int RunMessageLoop() {
 } // namespace tw
 
 void PostQuitMessage(int nExitCode) {
-    tw::QuitMessage &quit = tw::Platform().Quit();
+    tw::QuitMessage &quit = tw::Quit();
     quit.Posted = true;
     quit.Code = nExitCode;
     if (quit.EndRunningLoop) quit.EndRunningLoop(nExitCode);

@@ -50,7 +50,8 @@ struct ProcessStartup::Toolkit {
     std::unique_ptr<QObject> endOnSignals;
 };
 
-ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings) : toolkit_(std::make_unique<Toolkit>()) {
+ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings, ControlsSettings controls)
+    : toolkit_(std::make_unique<Toolkit>()) {
     // Pixels are device pixels: the layout's own scaling rule is the only scaling.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
@@ -72,6 +73,7 @@ ProcessStartup::ProcessStartup(int &argc, char **argv, PlatformSettings settings
     // The toolkit's own fontconfig configuration: the font files are read once for both.
     if (settings.Fonts == nullptr) settings.Fonts = ProcessFontConfiguration();
     platform_ = std::make_unique<PlatformContext>(std::move(settings));
+    controls_ = std::make_unique<ControlsContext>(std::move(controls));
     SetSystemColorsFromPalette(QApplication::palette());
     toolkit_->paletteWatcher = std::make_unique<PaletteWatcher>();
     toolkit_->app->installEventFilter(toolkit_->paletteWatcher.get());
@@ -85,6 +87,7 @@ ProcessStartup::~ProcessStartup() {
     toolkit_->paletteWatcher.reset();
     toolkit_->fixedSizes.reset();
     toolkit_->endOnSignals.reset();
+    controls_.reset();
     platform_.reset();
     if (ToolkitHangsWhenDestroyed()) {
         // Left standing; EndProcess ends the process without it.

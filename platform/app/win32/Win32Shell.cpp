@@ -7,7 +7,7 @@
 #include "app/ProcessStartup.h"
 #include "app/Shell.h"
 #include "controls/HandlerGuard.h"
-#include "graphics/PlatformContext.h"
+#include "controls/ControlsContext.h"
 
 #include "NativeShell.h"
 #include "controls/win32/NativeControls.h"
@@ -57,7 +57,7 @@ AnsiString ApplicationTitle(std::string_view executablePath) {
 }
 
 int ShowMessageBox(const AnsiString &text, const AnsiString &caption, UINT flags) {
-    if (const MessageBoxReporter &reporter = Platform().MessageBox()) return reporter(text, caption, flags);
+    if (const MessageBoxReporter &reporter = Controls().MessageBox()) return reporter(text, caption, flags);
     return win32::ShowMessageBox(text, caption, flags);
 }
 
@@ -85,12 +85,14 @@ int ScreenDensity() {
 
 } // namespace
 
-ProcessStartup::ProcessStartup(int &, char **, PlatformSettings settings) : toolkit_(std::make_unique<Toolkit>()) {
+ProcessStartup::ProcessStartup(int &, char **, PlatformSettings settings, ControlsSettings controlsSettings)
+    : toolkit_(std::make_unique<Toolkit>()) {
     toolkit_->ole = SUCCEEDED(OleInitialize(nullptr));
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     if (settings.PixelsPerInch <= 0) settings.PixelsPerInch = ScreenDensity();
     platform_ = std::make_unique<PlatformContext>(std::move(settings));
+    controls_ = std::make_unique<ControlsContext>(std::move(controlsSettings));
     // An error that escapes a window's own handling of a message is reported once the message
     // has unwound, as one escaping a handler is.
     win32::SetUnhandledErrorHandler([](std::exception_ptr error) { ReportWhenUnwound(error); });
@@ -101,6 +103,7 @@ ProcessStartup::~ProcessStartup() {
     delete Application;
     Application = nullptr;
     win32::SetUnhandledErrorHandler(nullptr);
+    controls_.reset();
     platform_.reset();
     toolkit_.reset();
 }

@@ -5,6 +5,7 @@
 #include "QtBridge.h"
 #include "controls/UserPrompt.h"
 #include "graphics/PictureFile.h"
+#include "graphics/PlatformContext.h"
 #include "runtime/Exception.h"
 #include "runtime/Translation.h"
 #include "win32/WinUser.h"

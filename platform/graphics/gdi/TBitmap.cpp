@@ -13,7 +13,10 @@ namespace {
 COLORREF ColorOfPixel(std::uint32_t p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); }
 } // namespace
 
-TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
+TBitmap::TBitmap() : TBitmap(tw::Platform()) {}
+
+TBitmap::TBitmap(tw::PlatformContext &context)
+    : pixelLimit_(context.BitmapPixelLimit()), canvas_(std::make_unique<TCanvas>(*this, context)) {}
 
 TBitmap::~TBitmap() { FreePicture(); }
 
@@ -34,7 +37,7 @@ void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    if (count > tw::Platform().BitmapPixelLimit()) OutOfResources();
+    if (count > pixelLimit_) OutOfResources();
 
     HDC dc = nullptr;
     HBITMAP dib = nullptr;
