@@ -51,6 +51,20 @@ wineserver_started=yes
 # Making the prefix (wineboot and the font registration) happens in the first run of a program.
 scripts/wine-run.sh --prefix "$prefix" cmd /c exit
 echo "Wine prefix made in $(($(date +%s) - start)) s"
+# One window program holds the prefix's desktop and COM service for the whole run, so that no
+# test starts them again, waits for them or has its output held open by them; the server's end
+# (cleanup) ends it.
+session=$build/tests/windows/windows_wine_session.exe
+if [ -f "$session" ]; then
+  session_ready="$scratch/session-ready"
+  scripts/wine-run.sh --prefix "$prefix" "$session" "Z:${session_ready//\//\\}" </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 300); do
+    [ -e "$session_ready" ] && break
+    sleep 0.1
+  done
+  [ -e "$session_ready" ] || echo "test-windows.sh: the Wine session did not start; the tests go on without it" >&2
+  rm -f "$session_ready"
+fi
 
 status=0
 ctest --preset windows || status=$?
