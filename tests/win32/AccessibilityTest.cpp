@@ -361,18 +361,6 @@ protected:
         Pump();
     }
     static HWND Window(TControl *control) { return control->Widget(); }
-    // A key as the message loop hands it to the form first, then to the focused window.
-    static void Key(WPARAM key) {
-        HWND focus = GetFocus();
-        MSG message{focus, WM_KEYDOWN, key, 0, 0, {0, 0}};
-        auto *form = tw::win32::FormOf(focus);
-        ASSERT_NE(form, nullptr) << "the focus is outside the window";
-        if (!form->PreTranslate(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Pump();
-    }
     static void Press() {
         SendMessageW(Window(Form1->Button1), BM_CLICK, 0, 0);
         Pump();

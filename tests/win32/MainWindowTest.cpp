@@ -55,18 +55,6 @@ protected:
         Pump();
     }
     static HWND Window(TControl *control) { return control->Widget(); }
-    // A key as the message loop hands it to the form first, then to the focused window.
-    void Key(WPARAM key) {
-        HWND focus = GetFocus();
-        MSG message{focus, WM_KEYDOWN, key, 0, 0, {0, 0}};
-        auto *form = tw::win32::FormOf(focus);
-        ASSERT_NE(form, nullptr) << "the focus is outside the window";
-        if (!form->PreTranslate(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Pump();
-    }
     const TBitmap &Surface() const { return *Form1->Image1->Picture; }
 
     std::vector<Box> boxes_;

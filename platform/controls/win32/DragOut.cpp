@@ -49,20 +49,15 @@ std::vector<unsigned char> DropFiles(const std::wstring &file) {
     return bytes;
 }
 
-// The picture as the drop takes it: each format's bytes made before the drag starts, so that a
-// target that reads them after the drop, or a press meanwhile, changes nothing of what leaves.
-class PictureData final : public IDataObject {
+// The reference count and interface query of a COM object of ours that has one interface: made
+// with one reference, deleted when the last is released.
+template <class Interface, const IID &Id>
+class ComObject : public Interface {
 public:
-    void Add(CLIPFORMAT format, std::vector<unsigned char> bytes) {
-        formats_.push_back({format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
-        bytes_.push_back(std::move(bytes));
-    }
-
-    // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override {
         if (object == nullptr) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
-            *object = static_cast<IDataObject *>(this);
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, Id)) {
+            *object = static_cast<Interface *>(this);
             AddRef();
             return S_OK;
         }
@@ -74,6 +69,22 @@ public:
         const LONG left = InterlockedDecrement(&references_);
         if (left == 0) delete this;
         return static_cast<ULONG>(left);
+    }
+
+protected:
+    virtual ~ComObject() = default;
+
+private:
+    LONG references_ = 1;
+};
+
+// The picture as the drop takes it: each format's bytes made before the drag starts, so that a
+// target that reads them after the drop, or a press meanwhile, changes nothing of what leaves.
+class PictureData final : public ComObject<IDataObject, IID_IDataObject> {
+public:
+    void Add(CLIPFORMAT format, std::vector<unsigned char> bytes) {
+        formats_.push_back({format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+        bytes_.push_back(std::move(bytes));
     }
 
     // IDataObject
@@ -112,7 +123,6 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA **) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
-    ~PictureData() = default;
     // The format's index; -1 for a format not offered, -2 for one offered on another medium.
     int Find(const FORMATETC &wanted) const {
         for (std::size_t i = 0; i < formats_.size(); ++i) {
@@ -123,31 +133,14 @@ private:
         return -1;
     }
 
-    LONG references_ = 1;
     std::vector<FORMATETC> formats_;
     std::vector<std::vector<unsigned char>> bytes_;
 };
 
 // The source's side of the drag loop: a drop when the left button is let go, given up on Escape
 // or when the right button joins in; the system's own cursors.
-class PictureSource final : public IDropSource {
+class PictureSource final : public ComObject<IDropSource, IID_IDropSource> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override {
-        if (object == nullptr) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource)) {
-            *object = static_cast<IDropSource *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape || (keys & MK_RBUTTON) != 0) return DRAGDROP_S_CANCEL;
@@ -156,9 +149,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
-private:
-    ~PictureSource() = default;
-    LONG references_ = 1;
 };
 
 // The user's temporary folder, with its closing backslash; empty when the system has none.
