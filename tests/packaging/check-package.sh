@@ -231,6 +231,12 @@ check_title() {
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     return
   fi
+  # The display answers before the program starts: where another X server of the same number was
+  # just ending (a test beside this one), its socket can still take the first connections.
+  for i in $(seq 100); do
+    DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   # Started by its lower-case link, with no TrueType font to draw with (one PostScript-outline
   # face alone, which the window's own texts can use), the program opens its window, and a press
   # of Rotate (Enter, on the focused button) brings the message box that says so: its caption is
