@@ -11,9 +11,6 @@
 #include "LinearBlend.h"
 #endif
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace tw {
 
 namespace {
@@ -23,20 +20,9 @@ constexpr int PixelsPerInchWithoutScreen = 96;
 // A thread that makes a context of its own (a worker drawing pictures beside others) draws with it
 // alone.
 PlatformContext &Platform() {
-    PlatformContext *current = PlatformContext::Current();
-    if (current == nullptr) {
-        std::fprintf(stderr, "%s: the platform is used before it is set up or after it is taken down\n", ProcessName().c_str());
-        std::abort();
-    }
-#ifndef NDEBUG
-    if (!current->OnOwnThread()) {
-        std::fprintf(stderr, "%s: the platform is used from a thread other than the one that set it up\n", ProcessName().c_str());
-        std::abort();
-    }
-#endif
-    return *current;
+    return PlatformContext::Required("the platform is used before it is set up or after it is taken down",
+                                     "the platform is used from a thread other than the one that set it up");
 }
-
 
 PlatformContext::PlatformContext(PlatformSettings settings) : settings_(std::move(settings)) {
     if (settings_.PixelsPerInch <= 0) settings_.PixelsPerInch = PixelsPerInchWithoutScreen;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/ProcessName.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,19 @@ public:
     // The current context of this kind on this thread; null before the first or after the last.
     static Context *Current() { return current_; }
 
+    // The current context, which the caller cannot go on without: with none, the program stops
+    // with `unset` on standard error; in a debug build also when called from a thread other than
+    // the context's, with `otherThread`. The floor's accessor (Win32(), Platform(), Controls()).
+    static Context &Required(const char *unset, const char *otherThread) {
+        if (current_ == nullptr) Stop(unset);
+#ifndef NDEBUG
+        if (!current_->OnOwnThread()) Stop(otherThread);
+#else
+        (void)otherThread;
+#endif
+        return *current_;
+    }
+
     // Whether the caller runs on the thread that made the context.
     bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
 
@@ -41,6 +56,11 @@ protected:
     }
 
 private:
+    [[noreturn]] static void Stop(const char *message) {
+        std::fprintf(stderr, "%s: %s\n", ProcessName().c_str(), message);
+        std::abort();
+    }
+
     friend class ContextRef<Context>;
     static inline thread_local Context *current_ = nullptr;
     std::thread::id thread_;

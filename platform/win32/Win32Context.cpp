@@ -6,9 +6,6 @@
 #include "SystemColorTable.h"
 #endif
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace tw {
 
 Win32Context::Win32Context(UINT ansiCodePage)
@@ -24,18 +21,8 @@ Win32Context::Win32Context(UINT ansiCodePage)
 Win32Context::~Win32Context() = default;
 
 Win32Context &Win32() {
-    Win32Context *current = Win32Context::Current();
-    if (current == nullptr) {
-        std::fputs("the Win32 subset is used before it is set up or after it is taken down\n", stderr);
-        std::abort();
-    }
-#ifndef NDEBUG
-    if (!current->OnOwnThread()) {
-        std::fputs("the Win32 subset is used from a thread other than the one that set it up\n", stderr);
-        std::abort();
-    }
-#endif
-    return *current;
+    return Win32Context::Required("the Win32 subset is used before it is set up or after it is taken down",
+                                  "the Win32 subset is used from a thread other than the one that set it up");
 }
 
 } // namespace tw
